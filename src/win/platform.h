@@ -1,0 +1,69 @@
+// The operating-system calls of the Windows bridge, and the only code that
+// knows which system it runs on. platform_win32.cc implements them over Win32
+// for the shipped Windows build; platform_posix.cc implements them over POSIX
+// so that the same bridge runs, and is tested, on Linux and macOS.
+#ifndef TOVRIX_WIN_PLATFORM_H_
+#define TOVRIX_WIN_PLATFORM_H_
+
+#include <cstddef>
+#include <functional>
+
+namespace platform {
+
+// Separates the folders of a path: '\\' on Windows, '/' elsewhere.
+extern const char kPathSeparator;
+// The SDK folder below the host's folder: "VQSDK\\windows\\lib_32" on Windows.
+extern const char kSdkFolder[];
+// The characters after which a file pattern's folder part ends: on Windows a
+// backslash, a forward slash or a drive's colon; elsewhere a slash.
+extern const char kFolderDelimiters[];
+
+// Writes the running executable's full path (the host, not this module) into
+// `buffer`, NUL-terminated. False when it does not fit or cannot be read.
+bool ExecutablePath(char* buffer, size_t size);
+
+// Writes the process's current directory into `buffer`, NUL-terminated.
+// False when it does not fit or cannot be read.
+bool CurrentDirectory(char* buffer, size_t size);
+
+// True for a script host (node or electron), whose SDK folder lies below the
+// current directory instead of beside the executable. Windows looks for
+// "node.exe" or "electron.exe" anywhere in the path, case-sensitively; POSIX
+// compares the executable's file name with "node" and "electron".
+bool IsScriptHost(const char* executablePath);
+
+// Makes `folder` the first place where LoadLibraryByName looks. The setting
+// belongs to the whole process and is never undone.
+void SetLibrarySearchFolder(const char* folder);
+
+// Loads a library by its bare file name: from the search folder first, then
+// through the system's own search. Null when it cannot be loaded. A library
+// that is already loaded is handed back again.
+void* LoadLibraryByName(const char* fileName);
+
+// The address that `library` exports under `name`, or null.
+void* FindSymbol(void* library, const char* name);
+
+// Runs `body(argument)` on a new detached thread. False, and nothing runs,
+// when the thread cannot be started.
+bool StartDetachedThread(void (*body)(void*), void* argument);
+
+// Calls `visit` with the bare name of every directory entry that matches
+// `pattern` (a folder part, then a name with the wildcards * and ?), in the
+// order of the directory search; folders such as "." and ".." match too.
+// False when nothing matched or the search could not start.
+bool ForEachMatch(const char* pattern,
+                  const std::function<void(const char* name)>& visit);
+
+// Deletes a file; a directory is never removed. False on failure.
+bool RemoveFile(const char* path);
+
+}  // namespace platform
+
+// Converts NUL-terminated UTF-8 to the ANSI code page (Windows) or copies it
+// (POSIX, whose narrow encoding is UTF-8). Returns a new array that the caller
+// releases with delete[]; a null or unconvertible text gives the empty text,
+// never null.
+char* utf8ToAnsi(const char* text);
+
+#endif  // TOVRIX_WIN_PLATFORM_H_
