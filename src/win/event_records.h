@@ -1,0 +1,129 @@
+// Event records: how SDK events reach script callbacks. A poster on any
+// thread stores a value in its record and wakes the record's async handle;
+// the host's loop then runs the record's delivery on the script thread, which
+// converts the value and calls the script callback with it. Wake-ups merge, so
+// the last delivery of a burst carries the last value posted.
+#ifndef TOVRIX_WIN_EVENT_RECORDS_H_
+#define TOVRIX_WIN_EVENT_RECORDS_H_
+
+#include <nan.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#if defined(TOVRIX_MAC_BRIDGE)
+using EventValue = int64_t;  // the frameworks' codes are NSInteger-wide
+#else
+using EventValue = int32_t;
+#endif
+
+// The arming, posting and delivery shared by every record; `Value` is what
+// one event carries.
+template <typename Value>
+class EventRecord {
+ public:
+  // Takes ownership of `callback` and releases the one held before. The first
+  // successful arming initialises the async handle on the default loop with
+  // `delivery`; later armings only replace the callback.
+  // Only call this from the event loop thread.
+  void Arm(Nan::Callback* callback, uv_async_cb delivery) {
+    delete callback_;
+    callback_ = callback;
+    if (armed_) return;  // only this thread ever sets it
+    if (uv_async_init(uv_default_loop(), &async_, delivery) != 0) return;
+    async_.data = this;
+    std::lock_guard<std::mutex> lock(mutex_);
+    armed_ = true;
+  }
+
+  // Runs `store(value)` under the record's lock, then wakes the loop if the
+  // record is armed; an unarmed record keeps the value and delivers nothing.
+  // Any thread.
+  template <typename Store>
+  void Post(Store&& store) {
+    bool armed;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      store(value_);
+      armed = armed_;
+    }
+    if (armed) uv_async_send(&async_);
+  }
+
+  // Runs `access(value)` under the record's lock and returns its result, so
+  // that a caller copies out or replaces only what it needs. Any thread.
+  template <typename Access>
+  auto WithValue(Access&& access) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return access(value_);
+  }
+
+  // Only the event loop thread.
+  Nan::Callback* callback() const { return callback_; }
+
+ private:
+  Nan::Callback* callback_ = nullptr;
+  Value value_{};
+  uv_async_t async_{};
+  bool armed_ = false;
+  std::mutex mutex_;
+};
+
+class AsyncValueRecord : public EventRecord<EventValue> {
+ public:
+  // Any thread.
+  void Post(EventValue value) {
+    EventRecord::Post([value](EventValue& stored) { stored = value; });
+  }
+};
+
+// The four texts of one reverse-control request, byte for byte as the SDK
+// gave them.
+struct ReverseNotify {
+  std::string receiverIp1;
+  std::string receiverIp2;
+  std::string targetName;
+  std::string targetPinCode;
+};
+
+class ReverseNotifyRecord : public EventRecord<ReverseNotify> {
+ public:
+  // Stores all four texts under one lock, so a delivery never mixes two
+  // requests; a null text counts as empty. Any thread.
+  void Post(const char* receiverIp1, const char* receiverIp2, const char* targetName,
+            const char* targetPinCode);
+};
+
+// Calls `callback` with one argument, as a top-level call from the loop, if it
+// holds a function; a callback made on any other value is never called.
+// Only the event loop thread.
+void CallScript(Nan::Callback* callback, v8::Local<v8::Value> argument);
+
+// Copies a record's value out under its lock, then, if the record has a
+// callback, converts the copy with `toScript` and calls the callback with it.
+// Only the event loop thread, from the record's async handle.
+template <typename Record, typename ToScript>
+void DeliverEvent(uv_async_t* handle, ToScript toScript) {
+  Nan::HandleScope scope;
+  auto* record = static_cast<Record*>(handle->data);
+  auto value = record->WithValue([](const auto& stored) { return stored; });
+  if (record->callback() == nullptr) return;
+  CallScript(record->callback(), toScript(value));
+}
+
+// The deliveries, run by the host's loop on the script thread.
+void deliverCallEnd(uv_async_t* handle);        // integer
+void deliverLoginResult(uv_async_t* handle);    // integer
+void deliverFullscreen(uv_async_t* handle);     // boolean
+void deliverScreenLock(uv_async_t* handle);     // boolean
+void deliverReverseNotify(uv_async_t* handle);  // object with the four texts
+
+// The reverse-control request record of either build, and its poster, which
+// the Windows sender library calls on its own threads and the macOS
+// delegates call through the facade.
+extern ReverseNotifyRecord* const reverseNotifyRecord;
+extern "C" void onReverseNotify(const char* receiverIp1, const char* receiverIp2,
+                                const char* targetName, const char* targetPinCode);
+
+#endif  // TOVRIX_WIN_EVENT_RECORDS_H_
