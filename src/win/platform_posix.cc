@@ -1,0 +1,151 @@
+// The platform layer over POSIX, so that the Windows bridge runs and is tested
+// on Linux and macOS.
+#include "platform.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
+
+namespace platform {
+
+const char kPathSeparator = '/';
+const char kSdkFolder[] = "VQSDK/windows/lib_32";
+const char kFolderDelimiters[] = "/";
+
+namespace {
+
+// Set from the script thread only, like the DLL search folder on Windows.
+std::string librarySearchFolder;
+
+struct ThreadStart {
+  void (*body)(void*);
+  void* argument;
+};
+
+void* RunThreadStart(void* opaque) {
+  ThreadStart* start = static_cast<ThreadStart*>(opaque);
+  start->body(start->argument);
+  delete start;
+  return nullptr;
+}
+
+// The wildcards of the Windows directory search: '*' stands for any run of
+// characters, '?' for exactly one; every other character, brackets and
+// backslashes included, stands for itself, and a leading dot is not special.
+bool MatchesWildcards(const char* pattern, const char* name) {
+  const char* starPattern = nullptr;  // just past the last '*' seen
+  const char* starName = nullptr;     // where that '*' began to match
+  while (*name != '\0') {
+    if (*pattern == '*') {
+      starPattern = ++pattern;
+      starName = name;
+    } else if (*pattern != '\0' && (*pattern == '?' || *pattern == *name)) {
+      ++pattern;
+      ++name;
+    } else if (starPattern != nullptr) {
+      // Let the last '*' take one more character and try again from there.
+      pattern = starPattern;
+      name = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
+}
+
+}  // namespace
+
+#if defined(__APPLE__)
+bool ExecutablePath(char* buffer, size_t size) {
+  uint32_t capacity = static_cast<uint32_t>(size);
+  return _NSGetExecutablePath(buffer, &capacity) == 0;
+}
+#else
+bool ExecutablePath(char* buffer, size_t size) {
+  // readlink neither terminates nor reports a cut, so a full buffer fails.
+  ssize_t length = readlink("/proc/self/exe", buffer, size);
+  if (length < 0 || static_cast<size_t>(length) >= size) return false;
+  buffer[length] = '\0';
+  return true;
+}
+#endif
+
+bool CurrentDirectory(char* buffer, size_t size) {
+  return getcwd(buffer, size) != nullptr;
+}
+
+bool IsScriptHost(const char* executablePath) {
+  const char* slash = strrchr(executablePath, '/');
+  const char* fileName = slash != nullptr ? slash + 1 : executablePath;
+  return strcmp(fileName, "node") == 0 || strcmp(fileName, "electron") == 0;
+}
+
+void SetLibrarySearchFolder(const char* folder) {
+  librarySearchFolder = folder;
+}
+
+void* LoadLibraryByName(const char* fileName) {
+  if (!librarySearchFolder.empty()) {
+    std::string path = librarySearchFolder + "/" + fileName;
+    if (void* library = dlopen(path.c_str(), RTLD_NOW)) return library;
+  }
+  return dlopen(fileName, RTLD_NOW);
+}
+
+void* FindSymbol(void* library, const char* name) {
+  return dlsym(library, name);
+}
+
+bool StartDetachedThread(void (*body)(void*), void* argument) {
+  ThreadStart* start = new (std::nothrow) ThreadStart{body, argument};
+  if (start == nullptr) return false;
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, RunThreadStart, start) != 0) {
+    delete start;
+    return false;
+  }
+  pthread_detach(thread);
+  return true;
+}
+
+bool ForEachMatch(const char* pattern,
+                  const std::function<void(const char* name)>& visit) {
+  const char* slash = strrchr(pattern, '/');
+  // The folder keeps its slash, so that "/x*" searches the root.
+  std::string folder =
+      slash != nullptr ? std::string(pattern, slash + 1 - pattern) : ".";
+  const char* namePattern = slash != nullptr ? slash + 1 : pattern;
+
+  DIR* directory = opendir(folder.c_str());
+  if (directory == nullptr) return false;
+  bool matched = false;
+  while (const dirent* entry = readdir(directory)) {
+    if (!MatchesWildcards(namePattern, entry->d_name)) continue;
+    matched = true;
+    visit(entry->d_name);
+  }
+  closedir(directory);
+  return matched;
+}
+
+bool RemoveFile(const char* path) { return unlink(path) == 0; }
+
+}  // namespace platform
+
+char* utf8ToAnsi(const char* text) {
+  if (text == nullptr) text = "";
+  size_t size = strlen(text) + 1;
+  char* copy = new char[size];
+  memcpy(copy, text, size);
+  return copy;
+}
