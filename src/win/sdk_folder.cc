@@ -1,8 +1,8 @@
 #include "sdk_folder.h"
 
 #include <cstring>
-#include <iostream>
 
+#include "../trace.h"
 #include "platform.h"
 
 namespace {
@@ -27,7 +27,7 @@ bool BuildSearchFolder(char (&searchFolder)[kFolderBufferSize]) {
   } else {
     char* lastSeparator = std::strrchr(folder, platform::kPathSeparator);
     if (lastSeparator != nullptr) *lastSeparator = '\0';
-    std::cout << "cur_process_path is " << folder << std::endl;
+    Trace("cur_process_path is ", folder);
   }
   const char separator[] = {platform::kPathSeparator, '\0'};
   searchFolder[0] = '\0';

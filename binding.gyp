@@ -1,0 +1,44 @@
+{
+  'variables': {
+    # The script binding and the parts of the Windows bridge that the macOS
+    # build shares (event deliveries, logger).
+    'shared_binding_sources': [
+      'src/tovrix_project_addon.cc',
+      'src/arguments.cc',
+      'src/window_list_object.cc',
+      'src/win/event_records.cc',
+      'src/win/logger.cc',
+    ],
+  },
+  'target_defaults': {
+    'include_dirs': ["<!(node -p \"require('node:path').dirname(require.resolve('nan/nan.h'))\")"],
+    'cflags_cc': ['-std=c++17', '-Wall', '-Wextra', '-Wno-unused-parameter', '-Wno-cast-function-type'],
+    'xcode_settings': {'CLANG_CXX_LANGUAGE_STANDARD': 'c++17'},
+  },
+  'targets': [
+    {
+      # The Windows deliverable: the bridge over the sender library. Elsewhere
+      # the same bridge runs over the POSIX platform layer.
+      'target_name': 'tovrix_project_addon',
+      'sources': [
+        '<@(shared_binding_sources)',
+        'src/exports_win.cc',
+        'src/win/entry_points.cc',
+        'src/win/icon_files.cc',
+        'src/win/sdk_folder.cc',
+        'src/win/sender_library.cc',
+        'src/win/sender_posters.cc',
+        'src/win/tovrix_project_lib_win.cc',
+        'src/win/window_list.cc',
+      ],
+      'conditions': [
+        ['OS=="win"', {
+          'sources': ['src/win/platform_win32.cc'],
+        }, {
+          'sources': ['src/win/platform_posix.cc'],
+          'libraries': ['-ldl', '-lpthread'],
+        }],
+      ],
+    },
+  ],
+}

@@ -1,0 +1,69 @@
+#include "icon_files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "../trace.h"
+#include "platform.h"
+
+namespace {
+
+// Held by a writer while it writes its files, so no file has two writers.
+std::mutex& WriterLock() {
+  static std::mutex* const lock = new std::mutex;  // outlives exit: writers may still run
+  return *lock;
+}
+
+void RunIconWriter(void* job) { writeIconFiles(static_cast<IconJob*>(job)); }
+
+// The pattern up to and including its last folder delimiter.
+std::string FolderPart(const char* pattern) {
+  size_t end = 0;
+  for (size_t i = 0; pattern[i] != '\0'; ++i) {
+    if (std::strchr(platform::kFolderDelimiters, pattern[i]) != nullptr) end = i + 1;
+  }
+  return std::string(pattern, end);
+}
+
+}  // namespace
+
+void writeIconFiles(IconJob* job) {
+  std::unique_ptr<IconJob> owned(job);
+  std::lock_guard<std::mutex> lock(WriterLock());
+  for (const IconJob::Icon& icon : owned->icons) {
+    std::string fileName = owned->iconFolder + std::to_string(icon.windowId) + ".png";
+    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    Trace("create ico file ", fileName);
+    if (file == nullptr) continue;
+    if (!icon.bytes.empty()) std::fwrite(icon.bytes.data(), 1, icon.bytes.size(), file);
+    std::fclose(file);
+  }
+}
+
+void StartIconWriter(IconJob* job) {
+  if (platform::StartDetachedThread(RunIconWriter, job)) return;
+  Trace("addon icon writer thread could not start, writing icons on this thread");
+  writeIconFiles(job);
+}
+
+int32_t deleteIconFiles(const char* pattern) {
+  std::unique_ptr<char[]> ansiPattern(utf8ToAnsi(pattern));
+  std::string folder = FolderPart(ansiPattern.get());
+  Trace("delete dir ", folder);
+  bool first = true;
+  bool matched = platform::ForEachMatch(ansiPattern.get(), [&](const char* name) {
+    std::string path = folder + name;
+    if (first) {
+      platform::RemoveFile(path.c_str());
+      std::printf("%s\n", name);
+      first = false;
+    } else {
+      std::printf("DELETE: %s\n", path.c_str());
+      platform::RemoveFile(path.c_str());
+    }
+  });
+  return matched ? 0 : -1;
+}

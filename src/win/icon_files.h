@@ -1,0 +1,32 @@
+// Icon files of window lists: written by detached writer threads, deleted
+// by pattern. Nothing here touches script.
+#ifndef TOVRIX_WIN_ICON_FILES_H_
+#define TOVRIX_WIN_ICON_FILES_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a writer owns: the folder prefix and each window's valid icon bytes.
+struct IconJob {
+  struct Icon {
+    int32_t windowId;
+    std::vector<unsigned char> bytes;
+  };
+  std::string iconFolder;
+  std::vector<Icon> icons;
+};
+
+// Writes "<iconFolder><windowId>.png" for each icon, tracing each file, and
+// releases the job. Writers run one at a time. Any thread.
+void writeIconFiles(IconJob* job);
+
+// Hands the job to a new detached writer thread; when no thread can be
+// started, writes the files on the calling thread instead.
+void StartIconWriter(IconJob* job);
+
+// Deletes the files that match `pattern` (UTF-8), tracing the folder and the
+// names. 0 when something matched, -1 when nothing did. Script thread.
+int32_t deleteIconFiles(const char* pattern);
+
+#endif  // TOVRIX_WIN_ICON_FILES_H_
