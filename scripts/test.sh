@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs every test: the script-level suites against the built modules, the
+# native units, and the Windows checks under mingw and wine.
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+cd "$repo"
+
+failed=()
+run() {
+  echo "==> $*"
+  "$@" || failed+=("$*")
+}
+
+run node --test --test-concurrency="$jobs" test/js/
+run bash test/native/run.sh
+run bash test/win32/run.sh
+
+if ((${#failed[@]})); then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "all test suites passed"
