@@ -1,0 +1,124 @@
+'use strict';
+// runScenario(fn, options): runs fn in a fresh child node process, since the
+// module keeps process-wide state, with a new temporary folder as its current
+// directory and the chosen stand-in in place as the sender library. See
+// scenario_child.js for the context that fn receives.
+
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const standin = require('./standin');
+
+const REPO = path.join(__dirname, '../..');
+const CHILD = path.join(__dirname, 'scenario_child.js');
+
+// The module builds that a scenario can load, from the repository's root.
+const MODULES = {
+  win: 'build/Release/tovrix_project_addon.node',
+  mac: 'build/Release/tovrix_project_addon_mac.node',
+};
+
+// Where the module looks for the sender library, below the host's folder.
+const SDK_FOLDER = path.join('VQSDK', 'windows', 'lib_32');
+const LIBRARY_FILE = 'tovrix_sender_wrapper.dll';
+
+// The node binary under another name, in <tmp>/bin: a host that is not node
+// takes its own folder as the SDK's base. Returns that folder.
+function installHost(tmp, name) {
+  const bin = path.join(tmp, 'bin');
+  fs.mkdirSync(bin);
+  const host = path.join(bin, name);
+  try {
+    fs.linkSync(process.execPath, host);
+  } catch {
+    fs.copyFileSync(process.execPath, host);
+    fs.chmodSync(host, 0o755);
+  }
+  return host;
+}
+
+// Buffers come back from the child as {type: 'Buffer', data: [...]}.
+function reviveBuffers(key, value) {
+  return value && value.type === 'Buffer' && Array.isArray(value.data) ? Buffer.from(value.data) : value;
+}
+
+// options:
+//   module: 'win' (default) | 'mac' | null (no module: context.addon is null)
+//   library: 'full' (default) | 'partial' | 'nocreate' | null (none in place)
+//   params: JSON-serialisable value handed to fn as context.params
+//   executable: a file name such as 'caster': run node under that name from
+//     <tmp>/bin, with the library below <tmp>/bin instead of <tmp>
+//   env: variables added to the child's environment
+//   timeoutMs: the child is killed after this long (default 20000)
+//   keepDir: keep the temporary folder (default false: it is removed)
+// Resolves to {stdout, stderr, code, signal, timedOut, result, cwd}: result is
+// what fn returned (or resolved to) through JSON, Buffers revived; undefined
+// when fn failed or returned nothing. cwd is the temporary folder.
+function runScenario(fn, options = {}) {
+  const {
+    module = 'win', library = 'full', params, executable, env, timeoutMs = 20000, keepDir = false,
+  } = options;
+  if (module !== null && !MODULES[module]) throw new Error(`runScenario: unknown module ${module}`);
+  const cwd = fs.mkdtempSync(path.join(os.tmpdir(), 'tovrix-scenario-'));
+  const host = executable ? installHost(cwd, executable) : process.execPath;
+  const hostFolder = executable ? path.dirname(host) : cwd;
+
+  let libraryFile = null;
+  if (library !== null) {
+    const folder = path.join(hostFolder, SDK_FOLDER);
+    fs.mkdirSync(folder, { recursive: true });
+    libraryFile = path.join(folder, LIBRARY_FILE);
+    fs.copyFileSync(standin.libraryPath(library), libraryFile);
+  }
+
+  const payload = {
+    source: fn.toString(),
+    params,
+    modulePath: module === null ? null : path.join(REPO, MODULES[module]),
+    libraryFile,
+  };
+  const childEnv = { ...process.env, ...env };
+  delete childEnv.NODE_TEST_CONTEXT;  // the child is no test runner's child
+
+  return new Promise((resolve, reject) => {
+    const child = spawn(host, [CHILD, JSON.stringify(payload)], {
+      cwd, env: childEnv, stdio: ['ignore', 'pipe', 'pipe', 'pipe'],
+    });
+    const output = { stdout: [], stderr: [], result: [] };
+    child.stdout.on('data', (chunk) => output.stdout.push(chunk));
+    child.stderr.on('data', (chunk) => output.stderr.push(chunk));
+    child.stdio[3].on('data', (chunk) => output.result.push(chunk));
+    let timedOut = false;
+    const timer = setTimeout(() => {
+      timedOut = true;
+      child.kill('SIGKILL');
+    }, timeoutMs);
+    child.on('error', (error) => {
+      clearTimeout(timer);
+      reject(error);
+    });
+    child.on('close', (code, signal) => {
+      clearTimeout(timer);
+      const resultText = Buffer.concat(output.result).toString('utf8');
+      let result;
+      try {
+        result = resultText ? JSON.parse(resultText, reviveBuffers).result : undefined;
+      } catch {
+        result = undefined;
+      }
+      if (!keepDir) fs.rmSync(cwd, { recursive: true, force: true });
+      resolve({
+        stdout: Buffer.concat(output.stdout).toString('utf8'),
+        stderr: Buffer.concat(output.stderr).toString('utf8'),
+        code,
+        signal,
+        timedOut,
+        result,
+        cwd,
+      });
+    });
+  });
+}
+
+module.exports = { runScenario, MODULES, SDK_FOLDER, LIBRARY_FILE };
