@@ -75,21 +75,28 @@ const LoggerBinding loggerBinding;
 
 }  // namespace
 
-void Log(uint32_t level, const char* format, ...) {
+namespace {
+
+// Hands the message to the print function; nothing is formatted while it is
+// empty.
+void PrintThrough(uint32_t level, const char* format, va_list list) {
   const LogPrinter& printer = ModuleLogger().printer;
-  if (!printer) return;
+  if (printer) printer(level, format, list);
+}
+
+}  // namespace
+
+void Log(uint32_t level, const char* format, ...) {
   va_list list;
   va_start(list, format);
-  printer(level, format, list);
+  PrintThrough(level, format, list);
   va_end(list);
 }
 
 void LogWithTag(const void* /*tag*/, uint32_t level, const char* format, ...) {
-  const LogPrinter& printer = ModuleLogger().printer;
-  if (!printer) return;
   va_list list;
   va_start(list, format);
-  printer(level, format, list);
+  PrintThrough(level, format, list);
   va_end(list);
 }
 
