@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the Win32 platform layer with mingw-w64 for both Windows targets, then
+# runs its tests under wine64 in a private prefix. Exits non-zero on failure.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="$here/build"
+
+# Debian's wine64 package keeps its programs in /usr/lib/wine, off the PATH.
+find_wine_tool() {
+  local tool
+  for tool in "$(command -v "$1" || true)" "/usr/lib/wine/$1"; do
+    if [ -n "$tool" ] && [ -x "$tool" ]; then
+      echo "$tool"
+      return
+    fi
+  done
+  echo "run.sh: $1 not found; install Debian's wine64" >&2
+  return 1
+}
+wine="$(find_wine_tool wine64)"
+wineserver="$(find_wine_tool wineserver)"
+
+make -s -C "$here" -j"$(nproc)" all
+
+export WINEPREFIX="$build/wineprefix"
+export WINEDEBUG=-all
+# No Mono or Gecko installers when the prefix is made.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine takes its ANSI code page from the locale: en-US gives 1252. Only wine
+# gets it, since the machine need not have the locale installed.
+run_wine() { env LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 "$wine" "$@"; }
+wine_log="$build/wine.log"
+: >"$wine_log"
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  run_wine wineboot -i >>"$wine_log" 2>&1
+fi
+
+# Every run starts in an empty folder, which the tests fill.
+scratch="$build/scratch"
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cd "$scratch"
+status=0
+run_wine "$build/platform_test.exe" "$@" 2>>"$wine_log" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "run.sh: the Windows tests failed ($status)." \
+    "Wine's own messages are in $wine_log" >&2
+fi
+exit "$status"

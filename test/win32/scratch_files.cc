@@ -1,0 +1,55 @@
+#include "scratch_files.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+std::string& ScratchRoot() {
+  static std::string root;
+  return root;
+}
+
+}  // namespace
+
+void RememberScratchRoot() {
+  char folder[MAX_PATH];
+  DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
+  ScratchRoot().assign(folder, length);
+}
+
+std::string MakeTestFolder() {
+  const testing::TestInfo* test =
+      testing::UnitTest::GetInstance()->current_test_info();
+  std::string folder = ScratchRoot() + "\\" + test->test_suite_name() + "." +
+                       test->name();
+  return MakeFolder(folder) ? folder : std::string();
+}
+
+bool MakeFolder(const std::string& path) {
+  return CreateDirectoryA(path.c_str(), nullptr) != 0;
+}
+
+bool WriteFileContent(const std::string& path, const std::string& content) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool written =
+      std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  return std::fclose(file) == 0 && written;
+}
+
+bool PathExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string OwnExecutablePath() {
+  char path[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  return std::string(path, length);
+}
+
+std::string FolderOf(const std::string& path) {
+  return path.substr(0, path.rfind('\\'));
+}
