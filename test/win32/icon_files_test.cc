@@ -1,0 +1,175 @@
+// Writing the icon files of a window list, and deleting icon files by pattern.
+#include "win/icon_files.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scratch_files.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+std::string Replaced(std::string text, char from, char to) {
+  for (char& c : text) {
+    if (c == from) c = to;
+  }
+  return text;
+}
+
+// Null when the file does not exist.
+std::unique_ptr<std::string> FileContent(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  auto content = std::make_unique<std::string>();
+  char chunk[256];
+  size_t count;
+  while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    content->append(chunk, count);
+  }
+  std::fclose(file);
+  return content;
+}
+
+// A test folder with the subfolder "icons" and the current directory "work",
+// restored afterwards.
+class IconFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTestFolder();
+    ASSERT_FALSE(folder_.empty());
+    icons_ = folder_ + "\\icons";
+    work_ = folder_ + "\\work";
+    ASSERT_TRUE(MakeFolder(icons_));
+    ASSERT_TRUE(MakeFolder(work_));
+    GetCurrentDirectoryA(sizeof previousFolder_, previousFolder_);
+    ASSERT_TRUE(SetCurrentDirectoryA(work_.c_str()));
+  }
+
+  void TearDown() override { SetCurrentDirectoryA(previousFolder_); }
+
+  std::string folder_;
+  std::string icons_;
+  std::string work_;
+  char previousFolder_[MAX_PATH];
+};
+
+// The folder is a prefix of the file name: it names a directory only when it
+// ends with a backslash.
+TEST_F(IconFiles, WritesOneFilePerWindowAfterTheFolderPrefix) {
+  const struct {
+    const char* what;
+    std::string iconFolder;
+    std::string fileStart;  // the path of each file up to the identifier
+  } cases[] = {
+      {"inside a folder that ends with a backslash", icons_ + "\\",
+       icons_ + "\\"},
+      {"beside a folder that does not", icons_, folder_ + "\\icons"},
+      {"in the current directory for no folder", "", work_ + "\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* job = new IconJob{c.iconFolder, {{-7, {'P', 'N', 'G', 0, 1}}, {12, {}}}};
+    CaptureStdout();
+    writeIconFiles(job);
+    EXPECT_EQ("create ico file " + c.iconFolder + "-7.png\n" +
+                  "create ico file " + c.iconFolder + "12.png\n",
+              GetCapturedStdout());
+    auto withIcon = FileContent(c.fileStart + "-7.png");
+    ASSERT_NE(nullptr, withIcon);
+    EXPECT_EQ(std::string("PNG\0\1", 5), *withIcon);
+    auto withoutIcon = FileContent(c.fileStart + "12.png");
+    ASSERT_NE(nullptr, withoutIcon);
+    EXPECT_EQ("", *withoutIcon);
+  }
+}
+
+// A folder on the drive that the current directory is not on, made that
+// drive's current folder, as "C:name" then means a file in it. Removed again
+// with what it still holds.
+class OtherDriveFolder {
+ public:
+  OtherDriveFolder() {
+    char temp[MAX_PATH];
+    DWORD length = GetTempPathA(sizeof temp, temp);
+    path_ = std::string(temp, length) + "tovrix_icons_" +
+            std::to_string(GetCurrentProcessId());
+    drive_ = path_.substr(0, 2);
+    made_ = MakeFolder(path_) &&
+            SetEnvironmentVariableA(("=" + drive_).c_str(), path_.c_str());
+  }
+  ~OtherDriveFolder() {
+    DeleteFileA((path_ + "\\keep.txt").c_str());
+    RemoveDirectoryA(path_.c_str());
+  }
+  bool made() const { return made_; }
+  const std::string& path() const { return path_; }
+  const std::string& drive() const { return drive_; }
+
+ private:
+  std::string path_;
+  std::string drive_;
+  bool made_;
+};
+
+// Each pattern's matches are deleted in the folder where the search found
+// them; the current directory holds files of the same names that must stay.
+TEST_F(IconFiles, DeletesMatchesWhereTheSearchFoundThem) {
+  OtherDriveFolder otherDrive;
+  ASSERT_TRUE(otherDrive.made());
+  ASSERT_NE(otherDrive.drive(), work_.substr(0, 2))
+      << "wine's temporary folder and run.sh's scratch folder share a drive";
+  const char* const kIcons[] = {"1.png", "2.png", "3.png"};
+  const std::string forwardIcons = Replaced(icons_, '\\', '/');
+  const struct {
+    const char* what;
+    std::string iconFolder;
+    std::string pattern;
+    std::string folderPart;
+    bool keepsText;
+  } cases[] = {
+      {"backslashes", icons_, icons_ + "\\*.png", icons_ + "\\", true},
+      {"every entry, . and .. among them", icons_, icons_ + "\\*",
+       icons_ + "\\", false},
+      {"forward slashes", icons_, forwardIcons + "/*.png", forwardIcons + "/",
+       true},
+      {"a drive and colon", otherDrive.path(), otherDrive.drive() + "*.png",
+       otherDrive.drive(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : kIcons) {
+      ASSERT_TRUE(WriteFileContent(c.iconFolder + "\\" + name, name));
+      ASSERT_TRUE(WriteFileContent(work_ + "\\" + name, name));
+    }
+    ASSERT_TRUE(WriteFileContent(c.iconFolder + "\\keep.txt", "text"));
+    CaptureStdout();
+    EXPECT_EQ(0, deleteIconFiles(c.pattern.c_str()));
+    const std::string printed = GetCapturedStdout();
+    EXPECT_EQ(0u, printed.find("delete dir " + c.folderPart + "\n"))
+        << printed;
+    for (const char* name : kIcons) {
+      EXPECT_FALSE(PathExists(c.iconFolder + "\\" + name)) << name;
+      EXPECT_TRUE(PathExists(work_ + "\\" + name)) << name;
+    }
+    EXPECT_EQ(c.keepsText, PathExists(c.iconFolder + "\\keep.txt"));
+    EXPECT_TRUE(PathExists(c.iconFolder));
+  }
+}
+
+TEST_F(IconFiles, DeletesNothingWhenNothingMatches) {
+  ASSERT_TRUE(WriteFileContent(work_ + "\\1.png", "1"));
+  const std::string pattern = icons_ + "\\*.png";
+  CaptureStdout();
+  EXPECT_EQ(-1, deleteIconFiles(pattern.c_str()));
+  EXPECT_EQ("delete dir " + icons_ + "\\\n", GetCapturedStdout());
+  EXPECT_TRUE(PathExists(work_ + "\\1.png"));
+}
+
+}  // namespace
