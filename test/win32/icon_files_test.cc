@@ -75,7 +75,8 @@ TEST_F(IconFiles, WritesOneFilePerWindowAfterTheFolderPrefix) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto* job = new IconJob{c.iconFolder, {{-7, {'P', 'N', 'G', 0, 1}}, {12, {}}}};
+    auto* job =
+        new IconJob{c.iconFolder, {{-7, {'P', 'N', 'G', 0, 1}}, {12, {}}}};
     CaptureStdout();
     writeIconFiles(job);
     EXPECT_EQ("create ico file " + c.iconFolder + "-7.png\n" +
@@ -92,20 +93,28 @@ TEST_F(IconFiles, WritesOneFilePerWindowAfterTheFolderPrefix) {
 
 // A folder on the drive that the current directory is not on, made that
 // drive's current folder, as "C:name" then means a file in it. Removed again
-// with what it still holds.
+// with its files, and named afresh each time since wine reuses process ids.
 class OtherDriveFolder {
  public:
   OtherDriveFolder() {
     char temp[MAX_PATH];
     DWORD length = GetTempPathA(sizeof temp, temp);
     path_ = std::string(temp, length) + "tovrix_icons_" +
-            std::to_string(GetCurrentProcessId());
+            std::to_string(GetCurrentProcessId()) + "_" +
+            std::to_string(GetTickCount64());
     drive_ = path_.substr(0, 2);
     made_ = MakeFolder(path_) &&
             SetEnvironmentVariableA(("=" + drive_).c_str(), path_.c_str());
   }
   ~OtherDriveFolder() {
-    DeleteFileA((path_ + "\\keep.txt").c_str());
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        DeleteFileA((path_ + "\\" + entry.cFileName).c_str());
+      } while (FindNextFileA(search, &entry));
+      FindClose(search);
+    }
     RemoveDirectoryA(path_.c_str());
   }
   bool made() const { return made_; }
