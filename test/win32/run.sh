@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Win32 platform layer with mingw-w64 for both Windows targets, then
-# runs its tests under wine64 in a private prefix. Exits non-zero on failure.
+# The Windows checks: builds with mingw-w64 what the Makefile lists (the
+# platform layer for both targets, a compile check of the 32-bit deliverable,
+# the test program and its stand-in libraries), then runs the test program
+# under wine64 in a private prefix. Arguments go to the test program (for
+# instance --gtest_filter=IconFiles.*). Exits non-zero on failure.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
