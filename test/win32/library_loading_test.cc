@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "scratch_files.h"
@@ -26,28 +27,32 @@ std::string ModulePath(void* library) {
 }
 
 // The search folder is process-wide and a loaded library stays found by its
-// name, so the steps run in this order in one test.
+// name, so the steps run in this order in one test, on a copy under a name
+// that nothing else loads, a new one each time the test runs.
 TEST(LibraryLoading, LoadsByNameFromTheSearchFolderOnly) {
+  static int runs = 0;
+  const std::string copyName =
+      "search_folder_copy" + std::to_string(++runs) + ".dll";
   const std::string folder = MakeTestFolder();
   ASSERT_FALSE(folder.empty());
   const std::string emptyFolder = folder + "\\empty";
   const std::string libraryFolder = folder + "\\lib";
   ASSERT_TRUE(MakeFolder(emptyFolder));
   ASSERT_TRUE(MakeFolder(libraryFolder));
-  const std::string libraryPath = libraryFolder + "\\" + kLibraryName;
+  const std::string libraryPath = libraryFolder + "\\" + copyName;
   ASSERT_TRUE(
       CopyFileA(BuiltLibraryPath().c_str(), libraryPath.c_str(), TRUE));
 
   platform::SetLibrarySearchFolder(emptyFolder.c_str());
-  EXPECT_EQ(nullptr, platform::LoadLibraryByName(kLibraryName));
+  EXPECT_EQ(nullptr, platform::LoadLibraryByName(copyName.c_str()));
 
   platform::SetLibrarySearchFolder(libraryFolder.c_str());
-  void* library = platform::LoadLibraryByName(kLibraryName);
+  void* library = platform::LoadLibraryByName(copyName.c_str());
   ASSERT_NE(nullptr, library);
   EXPECT_EQ(libraryPath, ModulePath(library));
 
   platform::SetLibrarySearchFolder(emptyFolder.c_str());
-  EXPECT_EQ(library, platform::LoadLibraryByName(kLibraryName));
+  EXPECT_EQ(library, platform::LoadLibraryByName(copyName.c_str()));
 }
 
 TEST(LibraryLoading, FindsExportsByNameAndNothingElse) {

@@ -21,10 +21,12 @@ void RememberScratchRoot() {
 }
 
 std::string MakeTestFolder() {
+  // Numbered, so that repeated runs of a test (--gtest_repeat) each get one.
+  static int made = 0;
   const testing::TestInfo* test =
       testing::UnitTest::GetInstance()->current_test_info();
   std::string folder = ScratchRoot() + "\\" + test->test_suite_name() + "." +
-                       test->name();
+                       test->name() + "." + std::to_string(++made);
   return MakeFolder(folder) ? folder : std::string();
 }
 
