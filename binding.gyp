@@ -1,5 +1,8 @@
 {
   'variables': {
+    # 1 builds the modules with AddressSanitizer and UBSan (--sanitize=1);
+    # scripts/sanitize.sh builds and runs them.
+    'sanitize%': 0,
     # The script binding and the parts of the Windows bridge that the macOS
     # build shares (event deliveries, logger).
     'shared_binding_sources': [
@@ -14,6 +17,13 @@
     'include_dirs': ["<!(node -p \"require('node:path').dirname(require.resolve('nan/nan.h'))\")"],
     'cflags_cc': ['-std=c++17', '-Wall', '-Wextra', '-Wno-unused-parameter', '-Wno-cast-function-type'],
     'xcode_settings': {'CLANG_CXX_LANGUAGE_STANDARD': 'c++17'},
+    'conditions': [
+      ['sanitize==1', {
+        'cflags': ['-fsanitize=address,undefined', '-fno-sanitize-recover=undefined',
+                   '-fno-omit-frame-pointer'],
+        'ldflags': ['-fsanitize=address,undefined'],
+      }],
+    ],
   },
   'targets': [
     {
@@ -33,7 +43,14 @@
       ],
       'conditions': [
         ['OS=="win"', {
+          # 32-bit, like the host it loads into (node-gyp --arch=ia32). The
+          # host's functions are imported from node.exe through node-gyp's
+          # delay-load hook, which maps that name to the running executable.
           'sources': ['src/win/platform_win32.cc'],
+          'defines': ['NOMINMAX', '_HAS_EXCEPTIONS=0'],
+          'msvs_settings': {
+            'VCCLCompilerTool': {'AdditionalOptions': ['/std:c++17'], 'ExceptionHandling': 0},
+          },
         }, {
           'sources': ['src/win/platform_posix.cc'],
           'libraries': ['-ldl', '-lpthread'],
