@@ -1,6 +1,7 @@
 // The log of every message that the module sends to the stand-in frameworks.
 #import "standin_internal.h"
 
+#include <objc/runtime.h>
 #include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
