@@ -1,4 +1,8 @@
 {
+  'includes': [
+    'src/mac/tovrix_project_addon_mac.gypi',
+    'test/frameworks/casting_frameworks_standin.gypi',
+  ],
   'variables': {
     # 1 builds the modules with AddressSanitizer and UBSan (--sanitize=1);
     # scripts/sanitize.sh builds and runs them.

@@ -26,3 +26,4 @@ fi
 cd "$repo"
 npm install --no-audit --no-fund
 node_gyp rebuild -j "$jobs" --directory test
+node_gyp rebuild -j "$jobs" --directory test/frameworks

@@ -6,6 +6,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$repo"
 
 failed=()
+# Where GNUstep is, the macOS build must have been built: its suites would
+# otherwise skip themselves.
+if command -v gnustep-config >/dev/null && [[ ! -f build/Release/tovrix_project_addon_mac.node ]]; then
+  failed+=("the macOS build is missing: run scripts/setup.sh")
+fi
 run() {
   echo "==> $*"
   "$@" || failed+=("$*")
