@@ -1,6 +1,5 @@
 #include "window_list_object.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -8,8 +7,6 @@ namespace {
 v8::Local<v8::String> Key(const char* name) { return Nan::New(name).ToLocalChecked(); }
 
 }  // namespace
-
-int TakenWindowCount(int32_t count) { return std::clamp<int32_t>(count, 0, kMaxWindows); }
 
 std::string WindowTitle(const WindowRecord& record) {
   const char* end = static_cast<const char*>(std::memchr(record.title, '\0', kWindowTitleSize));

@@ -20,17 +20,16 @@ struct WindowSummary {
   int32_t iconSize;
 };
 
-// How many records of a list with `count` windows are taken: none for 0 or
-// below, never more than kMaxWindows.
-int TakenWindowCount(int32_t count);
-
 // The title's text: up to its first NUL, all 128 bytes when it has none.
 std::string WindowTitle(const WindowRecord& record);
 
 WindowSummary SummarizeWindow(const WindowRecord& record);
 
-// kMaxWindows zero-filled records. calloc hands out fresh zero pages for a
-// block this large, so a call pays only for the pages the library writes.
+// kMaxWindows zero-filled records. calloc lets an allocator that maps a block
+// this large afresh hand over its zero pages uncleared, so that a call pays
+// only for the pages the library writes. glibc maps it afresh only until the
+// first such block is freed (its mmap threshold then rises above the block)
+// and from then on clears all of it, as a memset would.
 struct ZeroedWindowRecords {
   ZeroedWindowRecords()
       : records(static_cast<WindowRecord*>(std::calloc(kMaxWindows, sizeof(WindowRecord)))) {

@@ -1,10 +1,12 @@
 #include "icon_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "../trace.h"
 #include "platform.h"
@@ -30,6 +32,20 @@ std::string FolderPart(const char* pattern) {
 
 }  // namespace
 
+std::unique_ptr<IconJob> MakeIconJob(std::string iconFolder, const WindowRecord* records,
+                                     int32_t count) {
+  auto job = std::make_unique<IconJob>();
+  job->iconFolder = std::move(iconFolder);
+  int taken = TakenWindowCount(count);
+  job->icons.reserve(taken);
+  for (int i = 0; i < taken; ++i) {
+    const WindowRecord& record = records[i];
+    size_t size = record.iconSize > 0 ? std::min<size_t>(record.iconSize, kWindowIconSize) : 0;
+    job->icons.push_back({record.windowId, {record.icon, record.icon + size}});
+  }
+  return job;
+}
+
 void writeIconFiles(IconJob* job) {
   std::unique_ptr<IconJob> owned(job);
   std::lock_guard<std::mutex> lock(WriterLock());
@@ -43,10 +59,11 @@ void writeIconFiles(IconJob* job) {
   }
 }
 
-void StartIconWriter(IconJob* job) {
-  if (platform::StartDetachedThread(RunIconWriter, job)) return;
+void StartIconWriter(std::unique_ptr<IconJob> job) {
+  IconJob* owned = job.release();
+  if (platform::StartDetachedThread(RunIconWriter, owned)) return;
   Trace("addon icon writer thread could not start, writing icons on this thread");
-  writeIconFiles(job);
+  writeIconFiles(owned);
 }
 
 int32_t deleteIconFiles(const char* pattern) {

@@ -4,8 +4,11 @@
 #define TOVRIX_WIN_ICON_FILES_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "../window_record.h"
 
 // What a writer owns: the folder prefix and each window's valid icon bytes.
 struct IconJob {
@@ -17,13 +20,20 @@ struct IconJob {
   std::vector<Icon> icons;
 };
 
+// The job for a list of `count` windows as the library reported it: the folder
+// and, for each record taken (TakenWindowCount), its identifier and its first
+// iconSize icon bytes (none for 0 or below, at most the whole field). Any
+// thread.
+std::unique_ptr<IconJob> MakeIconJob(std::string iconFolder, const WindowRecord* records,
+                                     int32_t count);
+
 // Writes "<iconFolder><windowId>.png" for each icon, tracing each file, and
 // releases the job. Writers run one at a time. Any thread.
 void writeIconFiles(IconJob* job);
 
 // Hands the job to a new detached writer thread; when no thread can be
 // started, writes the files on the calling thread instead.
-void StartIconWriter(IconJob* job);
+void StartIconWriter(std::unique_ptr<IconJob> job);
 
 // Deletes the files that match `pattern` (UTF-8), tracing the folder and the
 // names. 0 when something matched, -1 when nothing did. Script thread.

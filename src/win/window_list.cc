@@ -3,7 +3,8 @@
 #include "window_list.h"
 
 #include <cstring>
-#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../tovrix_project_lib.h"
@@ -17,18 +18,6 @@
 WindowListBlock* const windowListBlock = new WindowListBlock;
 
 namespace {
-
-IconJob* MakeIconJob(const WindowRecord* records, int taken) {
-  auto* job = new IconJob;
-  job->iconFolder = windowListBlock->WithValue([](WindowList& list) { return list.iconFolder; });
-  job->icons.reserve(taken);
-  for (int i = 0; i < taken; ++i) {
-    const WindowRecord& record = records[i];
-    size_t size = record.iconSize > 0 ? std::min<size_t>(record.iconSize, kWindowIconSize) : 0;
-    job->icons.push_back({record.windowId, {record.icon, record.icon + size}});
-  }
-  return job;
-}
 
 void StoreWindowList(WindowList& list, const WindowRecord* records, int32_t count, int taken) {
   list.count = count;
@@ -48,7 +37,9 @@ void StoreWindowList(WindowList& list, const WindowRecord* records, int32_t coun
 void onWindowList(WindowRecord* records, int32_t* count) {
   int32_t reported = *count;
   int taken = TakenWindowCount(reported);
-  StartIconWriter(MakeIconJob(records, taken));
+  std::string iconFolder =
+      windowListBlock->WithValue([](WindowList& list) { return list.iconFolder; });
+  StartIconWriter(MakeIconJob(std::move(iconFolder), records, reported));
   Trace("cur window count is ", reported);
   for (int i = 0; i < taken; ++i) {
     Trace("id = ", records[i].windowId, ",icoSize is ", records[i].iconSize);
