@@ -12,13 +12,16 @@
 #include "tovrix_project_lib.h"
 #include "trace.h"
 #include "window_list_object.h"
+#include "zeroed_window_records.h"
 
 namespace {
 
 TovrixProjectLib* Facade() { return TovrixProjectLib::GetInstance(); }
 
+// Set as a small integer straight into the return slot: making a handle for
+// it first (Nan::New) would double what a call such as getScreenCount costs.
 void ReturnInteger(const ScriptArguments& info, int32_t value) {
-  info.GetReturnValue().Set(Nan::New<v8::Int32>(value));
+  info.GetReturnValue().Set(value);
 }
 
 void ReturnText(const ScriptArguments& info, const std::string& text) {

@@ -6,8 +6,6 @@
 #include <nan.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,23 +22,6 @@ struct WindowSummary {
 std::string WindowTitle(const WindowRecord& record);
 
 WindowSummary SummarizeWindow(const WindowRecord& record);
-
-// kMaxWindows zero-filled records. calloc lets an allocator that maps a block
-// this large afresh hand over its zero pages uncleared, so that a call pays
-// only for the pages the library writes. glibc maps it afresh only until the
-// first such block is freed (its mmap threshold then rises above the block)
-// and from then on clears all of it, as a memset would.
-struct ZeroedWindowRecords {
-  ZeroedWindowRecords()
-      : records(static_cast<WindowRecord*>(std::calloc(kMaxWindows, sizeof(WindowRecord)))) {
-    for (int i = 0; i < kMaxWindows; ++i) pointers[i] = records ? &records.get()[i] : nullptr;
-  }
-  struct Free {
-    void operator()(WindowRecord* block) const { std::free(block); }
-  };
-  std::unique_ptr<WindowRecord, Free> records;
-  WindowRecord* pointers[kMaxWindows] = {};
-};
 
 // {windowCount, windowObjArray: [{windowId, windowTitle, windowIconSize}]}.
 // Only the script thread.

@@ -58,6 +58,12 @@ bool ForEachMatch(const char* pattern,
 // Deletes a file; a directory is never removed. False on failure.
 bool RemoveFile(const char* path);
 
+// `size` bytes of fresh zero-filled pages straight from the system, which
+// cost nothing until they are written; null when none can be had. Any thread.
+void* AllocateZeroedPages(size_t size);
+// Returns pages of AllocateZeroedPages; null is ignored. Any thread.
+void FreePages(void* pages, size_t size);
+
 }  // namespace platform
 
 // Converts NUL-terminated UTF-8 to the ANSI code page (Windows) or copies it

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -139,6 +140,15 @@ bool ForEachMatch(const char* pattern,
 }
 
 bool RemoveFile(const char* path) { return unlink(path) == 0; }
+
+void* AllocateZeroedPages(size_t size) {
+  void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return pages != MAP_FAILED ? pages : nullptr;
+}
+
+void FreePages(void* pages, size_t size) {
+  if (pages != nullptr) munmap(pages, size);
+}
 
 }  // namespace platform
 

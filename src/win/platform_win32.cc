@@ -96,6 +96,14 @@ bool RemoveFile(const char* path) {
   return DeleteFileA(path) != 0;
 }
 
+void* AllocateZeroedPages(size_t size) {
+  return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void FreePages(void* pages, size_t) {
+  if (pages != nullptr) VirtualFree(pages, 0, MEM_RELEASE);
+}
+
 }  // namespace platform
 
 namespace {

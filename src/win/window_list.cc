@@ -10,6 +10,7 @@
 #include "../tovrix_project_lib.h"
 #include "../trace.h"
 #include "../window_list_object.h"
+#include "../zeroed_window_records.h"
 #include "entry_point_calls.h"
 #include "icon_files.h"
 #include "platform.h"
