@@ -18,13 +18,23 @@
     ],
   },
   'target_defaults': {
+    'variables': {
+      # The sanitizers' compiler flags, also for the Objective-C++ that the
+      # macOS target compiles by a rule of its own.
+      'sanitize_cflags': [],
+      'conditions': [
+        ['sanitize==1', {
+          'sanitize_cflags': ['-fsanitize=address,undefined', '-fno-sanitize-recover=undefined',
+                              '-fno-omit-frame-pointer'],
+        }],
+      ],
+    },
     'include_dirs': ["<!(node -p \"require('node:path').dirname(require.resolve('nan/nan.h'))\")"],
     'cflags_cc': ['-std=c++17', '-Wall', '-Wextra', '-Wno-unused-parameter', '-Wno-cast-function-type'],
     'xcode_settings': {'CLANG_CXX_LANGUAGE_STANDARD': 'c++17'},
     'conditions': [
       ['sanitize==1', {
-        'cflags': ['-fsanitize=address,undefined', '-fno-sanitize-recover=undefined',
-                   '-fno-omit-frame-pointer'],
+        'cflags': ['>@(sanitize_cflags)'],
         'ldflags': ['-fsanitize=address,undefined'],
       }],
     ],

@@ -73,6 +73,7 @@
                   'action': [
                     'clang++', '-x', 'objective-c++', '-std=gnu++17', '-fno-rtti',
                     '<@(gnustep_objc_cflags)',
+                    '>@(sanitize_cflags)',
                     '-DTOVRIX_MAC_BRIDGE',
                     # __FILE__ as g++ writes it for the .cc files beside.
                     '-fmacro-prefix-map=<(module_root_dir)/=../',
