@@ -4,15 +4,40 @@
 
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace trace_internal {
+
+// Texts and integers are appended directly, as the stream would write them:
+// an SDK thread that wakes for one event would spend more time setting up a
+// string stream than on the rest of its post. Anything else (pointers, whose
+// form differs by platform, and characters) goes through the stream.
+template <typename Piece>
+void Append(std::string& line, const Piece& piece) {
+  if constexpr (std::is_convertible_v<const Piece&, std::string_view>) {
+    line += std::string_view(piece);
+  } else if constexpr (std::is_integral_v<Piece> && sizeof(Piece) > 1) {
+    line += std::to_string(piece);
+  } else {
+    std::ostringstream stream;
+    stream << piece;
+    line += stream.str();
+  }
+}
+
+}  // namespace trace_internal
 
 // Writes the pieces as one line in a single write and flushes, so that lines
 // written by SDK threads, icon writers and the script thread never mix.
 // Any thread.
 template <typename... Pieces>
 void Trace(const Pieces&... pieces) {
-  std::ostringstream line;
-  (line << ... << pieces) << '\n';
-  std::cout << line.str() << std::flush;
+  std::string line;
+  (trace_internal::Append(line, pieces), ...);
+  line += '\n';
+  std::cout << line << std::flush;
 }
 
 #endif  // TOVRIX_TRACE_H_
