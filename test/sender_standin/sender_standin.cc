@@ -600,6 +600,11 @@ STANDIN_API int32_t standin_fire_window_lists(const standin_window_list* lists,
   return 0;
 }
 
+STANDIN_API void* standin_sender_callback(int32_t entry) {
+  if (entry < STANDIN_SESSION_STATUS || entry > kWindowListEntry) return nullptr;
+  return reinterpret_cast<void*>(SenderEntry(entry));
+}
+
 STANDIN_API int32_t standin_calls_json(char* out, int32_t capacity) {
   std::string json = "[";
   {

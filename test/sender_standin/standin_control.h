@@ -88,6 +88,11 @@ STANDIN_API int32_t standin_fire_reverse(const char* const* texts,
 STANDIN_API int32_t standin_fire_window_lists(const standin_window_list* lists,
                                               int32_t list_count);
 
+// SenderCallbacks entry `entry` (0 to 4) of the table that the module handed
+// to the create call, or null: for callers that call it from threads of their
+// own, such as the benchmarks, which time each call.
+STANDIN_API void* standin_sender_callback(int32_t entry);
+
 // Writes the call log as JSON, an array of {"name":..., "args":[...]}, into
 // `out` when `capacity` is large enough (with a NUL) and answers its length
 // without the NUL. Arguments are numbers, true/false, null, or
