@@ -19,6 +19,7 @@ run() {
 run node --test --test-concurrency="$jobs" test/js/
 run bash test/native/run.sh
 run bash test/win32/run.sh
+run bash scripts/sanitize.sh
 
 if ((${#failed[@]})); then
   printf 'FAILED: %s\n' "${failed[@]}"
