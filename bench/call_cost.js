@@ -1,10 +1,10 @@
 'use strict';
 // The cost of one synchronous call from script, against a NAN function that
 // does nothing (goal: at most 1.5 times as long): getScreenCount over the
-// stand-in sender library, beside a NAN function that only calls the
-// stand-in's TovrixScreenCount (the stand-in logs every call, which costs
-// far more than the rest); and getScreenCount before initVqSdk, which is the
-// binding and the facade alone. Run by hand:
+// stand-in sender library, with its call log switched off, beside a NAN
+// function that only calls the stand-in's TovrixScreenCount; and
+// getScreenCount before initVqSdk, which is the binding and the facade
+// alone. Run by hand:
 //   node bench/call_cost.js
 
 const { helper, measureIsolated, median, printTable } = require('./measure');
@@ -24,6 +24,7 @@ async function measure({ addon, standin, params, library }) {
   for (let round = 0; round < params.rounds; round++) {
     for (const [name, call] of Object.entries(candidates)) {
       standin.reset();  // empties the call log
+      standin.setRecording(false);
       const start = process.hrtime.bigint();
       for (let i = 0; i < params.calls; i++) call();
       perCallNs[name].push(Number(process.hrtime.bigint() - start) / params.calls);

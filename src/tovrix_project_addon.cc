@@ -273,10 +273,19 @@ NAN_METHOD(unInstallDriver) { ReturnInteger(info, Facade()->UnInstallDriver()); 
 
 namespace {
 
-// Sets the build's functions on the exports object, in table order.
+// Sets the build's functions on the exports object, in table order, as
+// functions without names of their own. Each is defined as an own property,
+// where Nan::Export would store it: V8 turns an object that takes this many
+// stores into a slow dictionary, which every later call then pays for in its
+// lookup. The results are not looked at.
 NAN_MODULE_INIT(Init) {
+  v8::Local<v8::Context> context = Nan::GetCurrentContext();
   for (size_t i = 0; i < kExportCount; ++i) {
-    Nan::Export(target, kExportTable[i].name, kExportTable[i].handler);
+    v8::Local<v8::Function> function =
+        Nan::GetFunction(Nan::New<v8::FunctionTemplate>(kExportTable[i].handler))
+            .ToLocalChecked();
+    target->CreateDataProperty(context, Nan::New(kExportTable[i].name).ToLocalChecked(), function)
+        .FromMaybe(false);
   }
 }
 

@@ -9,6 +9,7 @@
 // Portable C++17 with the standard library only: the same file builds a
 // Linux shared library and, with mingw-w64, a Windows DLL.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -104,7 +105,9 @@ struct Window {
 struct State {
   std::mutex mutex;
   std::vector<std::string> calls;  // each a JSON object
-  int32_t results[kEntryPointCount];
+  // Read by every call without the lock, so that answering costs little.
+  std::atomic<int32_t> results[kEntryPointCount];
+  std::atomic<bool> recording{true};
   std::string micName;
   bool hasDriverVersion = false;
   std::string driverVersion;
@@ -116,7 +119,7 @@ struct State {
 
   void ResetLocked() {
     calls.clear();
-    std::fill(results, results + kEntryPointCount, 0);
+    for (std::atomic<int32_t>& result : results) result = 0;
     results[kTovrixCreateControlManagerIntf] = kDefaultHandle;
     micName.clear();
     hasDriverVersion = false;
@@ -124,6 +127,7 @@ struct State {
     windows.clear();
     senderCallbacks = nullptr;
     reverseCallbacks = nullptr;
+    recording = true;
   }
 };
 
@@ -164,17 +168,17 @@ class Args {
   std::string items_;
 };
 
+bool Recording() { return state().recording.load(std::memory_order_relaxed); }
+
 void Record(EntryPoint entry, const Args& args) {
+  if (!Recording()) return;
   std::string call = std::string("{\"name\":\"") + kEntryPointNames[entry] +
                      "\",\"args\":" + args.Json() + "}";
   std::lock_guard<std::mutex> lock(state().mutex);
   state().calls.push_back(std::move(call));
 }
 
-int32_t Result(EntryPoint entry) {
-  std::lock_guard<std::mutex> lock(state().mutex);
-  return state().results[entry];
-}
+int32_t Result(EntryPoint entry) { return state().results[entry]; }
 
 AnyFunction SenderEntry(int index) {
   std::lock_guard<std::mutex> lock(state().mutex);
@@ -239,7 +243,7 @@ void RunOnOwnThread(Body body) {
 }
 
 int32_t HandleCall(EntryPoint entry, int32_t handle) {
-  Record(entry, Args().Number(handle));
+  if (Recording()) Record(entry, Args().Number(handle));
   return Result(entry);
 }
 
@@ -521,6 +525,8 @@ STANDIN_API void standin_reset(void) {
   std::lock_guard<std::mutex> lock(state().mutex);
   state().ResetLocked();
 }
+
+STANDIN_API void standin_set_recording(int32_t on) { state().recording = on != 0; }
 
 STANDIN_API int32_t standin_set_result(const char* entryPoint, int32_t value) {
   for (int i = 0; entryPoint && i < kEntryPointCount; ++i) {

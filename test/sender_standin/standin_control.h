@@ -49,6 +49,10 @@ enum {
 // a null driver version, no windows.
 STANDIN_API void standin_reset(void);
 
+// Stops (0) or resumes (non-zero) recording calls, so that a benchmark
+// measures the caller rather than the log; standin_reset resumes it.
+STANDIN_API void standin_set_recording(int32_t on);
+
 // Sets the answer of an int- or byte-returning entry point (a byte-returning
 // one answers the low byte). For TovrixCreateControlManagerIntf it is the
 // handle, for TovrixGetWindowList the window count. 0 when done, -1 for a

@@ -80,6 +80,11 @@ function setMicName(name) {
   bound().setMicName(Buffer.isBuffer(name) ? name : Buffer.from(`${name}\0`, 'utf8'));
 }
 
+// Stops or resumes recording calls (reset resumes it): for benchmarks.
+function setRecording(on) {
+  bound().setRecording(on);
+}
+
 function setDriverVersion(text) {
   bound().setDriverVersion(toOptionalBytes(text));
 }
@@ -149,6 +154,7 @@ module.exports = {
   libraryPath,
   attach,
   reset,
+  setRecording,
   setResult,
   setMicName,
   setDriverVersion,

@@ -46,7 +46,7 @@ constexpr size_t kRecordStride = 307336 + sizeof(void*);
 constexpr int32_t kRecorderMaxRecords = 64;
 
 #define STANDIN_CONTROL_FUNCTIONS(X)                                   \
-  X(standin_reset) X(standin_set_result) X(standin_set_mic_name)       \
+  X(standin_reset) X(standin_set_recording) X(standin_set_result) X(standin_set_mic_name)       \
   X(standin_set_driver_version) X(standin_set_windows)                 \
   X(standin_fire_values) X(standin_fire_reverse)                       \
   X(standin_fire_window_lists) X(standin_calls_json)
@@ -219,6 +219,12 @@ NAN_METHOD(Reset) {
   control.standin_reset();
   std::lock_guard<std::mutex> lock(recordedMutex);
   recorded.clear();
+}
+
+// setRecording(on)
+NAN_METHOD(SetRecording) {
+  if (!Attached()) return;
+  control.standin_set_recording(Nan::To<bool>(info[0]).FromMaybe(true) ? 1 : 0);
 }
 
 // setResult(name, value) -> true, or false for an unknown name
@@ -415,6 +421,7 @@ NAN_MODULE_INIT(Init) {
   mainThread = std::this_thread::get_id();
   Nan::SetMethod(target, "attach", Attach);
   Nan::SetMethod(target, "reset", Reset);
+  Nan::SetMethod(target, "setRecording", SetRecording);
   Nan::SetMethod(target, "setResult", SetResult);
   Nan::SetMethod(target, "setMicName", SetMicName);
   Nan::SetMethod(target, "setDriverVersion", SetDriverVersion);
