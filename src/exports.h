@@ -12,6 +12,70 @@ struct ExportEntry {
   Nan::FunctionCallback handler;
 };
 
+// Every script function in registration order, for both builds' tables:
+// FUNCTION(handler) names a function after its handler, MAC_ONLY(handler) one
+// that only the macOS build has, and DRIVER(windowsName, handler) one of the
+// driver functions, which Windows spells with an upper-case initial.
+#define TOVRIX_SCRIPT_FUNCTIONS(FUNCTION, MAC_ONLY, DRIVER) \
+  FUNCTION(startListenScreenLockEvent)                    \
+  FUNCTION(initVqSdk)                                     \
+  FUNCTION(startTovrixSession)                            \
+  FUNCTION(stopTovrixSession)                             \
+  FUNCTION(setMirrorMode)                                 \
+  FUNCTION(getScreenCount)                                \
+  FUNCTION(setScreen)                                     \
+  FUNCTION(getAudioDeviceCount)                           \
+  FUNCTION(getAudioDeviceName)                            \
+  FUNCTION(selectAudioDevice)                             \
+  FUNCTION(setTransportModel)                             \
+  FUNCTION(setLogPosition)                                \
+  FUNCTION(findConfigurationData)                         \
+  FUNCTION(getMirrorConfigurationData)                    \
+  FUNCTION(requestFullscreen)                             \
+  FUNCTION(exitFullscreen)                                \
+  FUNCTION(selectImageQuality)                            \
+  FUNCTION(startServerDetecting)                          \
+  FUNCTION(stopServerDetecting)                           \
+  FUNCTION(probe)                                         \
+  FUNCTION(destroyControlManager)                         \
+  FUNCTION(createMouseControlSession)                     \
+  FUNCTION(openReverseChannel)                            \
+  FUNCTION(initReverse)                                   \
+  FUNCTION(openReverse)                                   \
+  FUNCTION(registerToReceiver)                            \
+  FUNCTION(closeReverse)                                  \
+  FUNCTION(restDeviceName)                                \
+  FUNCTION(selectWindow)                                  \
+  FUNCTION(getWindowList)                                 \
+  FUNCTION(deleteIcoFile)                                 \
+  FUNCTION(getWindowCount)                                \
+  FUNCTION(asyncGetWindowList)                            \
+  FUNCTION(startConfigAirplayProxyConfiger)               \
+  FUNCTION(startAirplayProxy)                             \
+  FUNCTION(stopAirplayProxy)                              \
+  FUNCTION(addVirtualMonitor)                             \
+  MAC_ONLY(asyncAddVirtualMonitor)                        \
+  FUNCTION(removeVirtualMonitor)                          \
+  FUNCTION(queryDriverVersion)                            \
+  MAC_ONLY(asyncQueryDriverVersion)                       \
+  FUNCTION(getVirtualMonitor)                             \
+  FUNCTION(detectIsOsSupported)                           \
+  DRIVER(EnableDriver, enableDriver)                      \
+  DRIVER(DisableDriver, disableDriver)                    \
+  DRIVER(InstallDriver, installDriver)                    \
+  DRIVER(UnInstallDriver, unInstallDriver)                \
+  FUNCTION(getOrderProtocalTransMode)                     \
+  FUNCTION(setOrderProtocalTransMode)                     \
+  FUNCTION(getCtrlSessionConnHeartbeatAttempts)           \
+  FUNCTION(setCtrlSessionConnHeartbeatAttempts)           \
+  FUNCTION(getCtrlSessionConnHeartbeatInterval)           \
+  FUNCTION(setCtrlSessionConnHeartbeatInterval)           \
+  FUNCTION(SetCtrlSessionConnTCPKeepAliveParam)
+
+// Expansions of the list into ExportEntry rows.
+#define TOVRIX_EXPORT_ROW(handler) {#handler, handler},
+#define TOVRIX_EXPORT_NONE(handler)
+
 // The build's functions, in registration order.
 extern const ExportEntry kExportTable[];
 extern const size_t kExportCount;
