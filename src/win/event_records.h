@@ -62,6 +62,11 @@ class EventRecord {
   // Only the event loop thread.
   Nan::Callback* callback() const { return callback_; }
 
+  // The record whose handle woke the loop.
+  static EventRecord* FromHandle(uv_async_t* handle) {
+    return static_cast<EventRecord*>(handle->data);
+  }
+
  private:
   Nan::Callback* callback_ = nullptr;
   Value value_{};
@@ -106,7 +111,7 @@ void CallScript(Nan::Callback* callback, v8::Local<v8::Value> argument);
 template <typename Record, typename ToScript>
 void DeliverEvent(uv_async_t* handle, ToScript toScript) {
   Nan::HandleScope scope;
-  auto* record = static_cast<Record*>(handle->data);
+  auto* record = static_cast<Record*>(Record::FromHandle(handle));
   auto value = record->WithValue([](const auto& stored) { return stored; });
   if (record->callback() == nullptr) return;
   CallScript(record->callback(), toScript(value));

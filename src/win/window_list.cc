@@ -50,7 +50,7 @@ void onWindowList(WindowRecord* records, int32_t* count) {
 
 void deliverWindowList(uv_async_t* handle) {
   Nan::HandleScope scope;
-  auto* block = static_cast<WindowListBlock*>(handle->data);
+  WindowListBlock* block = WindowListBlock::FromHandle(handle);
   int32_t count = 0;
   std::string firstTitle;
   std::vector<WindowSummary> windows;
