@@ -30,8 +30,11 @@
       ],
     },
     'include_dirs': ["<!(node -p \"require('node:path').dirname(require.resolve('nan/nan.h'))\")"],
+    # The modules export nothing of their own: the host finds them through
+    # the registration their static initialiser makes.
+    'cflags': ['-fvisibility=hidden'],
     'cflags_cc': ['-std=c++17', '-Wall', '-Wextra', '-Wno-unused-parameter', '-Wno-cast-function-type'],
-    'xcode_settings': {'CLANG_CXX_LANGUAGE_STANDARD': 'c++17'},
+    'xcode_settings': {'CLANG_CXX_LANGUAGE_STANDARD': 'c++17', 'GCC_SYMBOLS_PRIVATE_EXTERN': 'YES'},
     'conditions': [
       ['sanitize==1', {
         'cflags': ['>@(sanitize_cflags)'],

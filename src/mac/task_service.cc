@@ -17,9 +17,11 @@ V8TaskService::V8TaskService() {
   async.data = &queue;
 }
 
+// Without a handle nothing would ever run a task, so none is kept.
 void V8TaskService::Post(Task task) {
+  if (!asyncReady) return;
   queue.Append(std::move(task));
-  if (asyncReady) uv_async_send(&async);
+  uv_async_send(&async);
 }
 
 void V8TaskService::OnAsync(uv_async_t* handle) { RunPendingTasks(handle); }

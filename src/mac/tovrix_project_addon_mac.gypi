@@ -74,6 +74,7 @@
                     'clang++', '-x', 'objective-c++', '-std=gnu++17', '-fno-rtti',
                     '<@(gnustep_objc_cflags)',
                     '>@(sanitize_cflags)',
+                    '-fvisibility=hidden',
                     '-DTOVRIX_MAC_BRIDGE',
                     # __FILE__ as g++ writes it for the .cc files beside.
                     '-fmacro-prefix-map=<(module_root_dir)/=../',
