@@ -7,14 +7,15 @@
     # 1 builds the modules with AddressSanitizer and UBSan (--sanitize=1);
     # scripts/sanitize.sh builds and runs them.
     'sanitize%': 0,
-    # The script binding and the parts of the Windows bridge that the macOS
-    # build shares (event deliveries, logger).
+    # The script binding and what both bridges share (event records and
+    # their deliveries, logger). Each build adds its bridge and its platform
+    # layer.
     'shared_binding_sources': [
       'src/tovrix_project_addon.cc',
       'src/arguments.cc',
       'src/window_list_object.cc',
-      'src/win/event_records.cc',
-      'src/win/logger.cc',
+      'src/event_records.cc',
+      'src/logger.cc',
     ],
   },
   'target_defaults': {
@@ -49,7 +50,7 @@
       'target_name': 'tovrix_project_addon',
       'sources': [
         '<@(shared_binding_sources)',
-        'src/exports_win.cc',
+        'src/win/exports_win.cc',
         'src/win/entry_points.cc',
         'src/win/icon_files.cc',
         'src/win/sdk_folder.cc',
@@ -63,13 +64,13 @@
           # 32-bit, like the host it loads into (node-gyp --arch=ia32). The
           # host's functions are imported from node.exe through node-gyp's
           # delay-load hook, which maps that name to the running executable.
-          'sources': ['src/win/platform_win32.cc'],
+          'sources': ['src/platform/platform_win32.cc'],
           'defines': ['NOMINMAX', '_HAS_EXCEPTIONS=0'],
           'msvs_settings': {
             'VCCLCompilerTool': {'AdditionalOptions': ['/std:c++17'], 'ExceptionHandling': 0},
           },
         }, {
-          'sources': ['src/win/platform_posix.cc'],
+          'sources': ['src/platform/platform_posix.cc'],
           'libraries': ['-ldl', '-lpthread'],
         }],
       ],

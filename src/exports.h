@@ -1,5 +1,5 @@
 // The script functions: the handlers that both builds share, and the table
-// of names that each build registers (src/exports_win.cc, src/mac).
+// of names that each build registers (src/win/exports_win.cc, src/mac/exports_mac.cc).
 #ifndef TOVRIX_EXPORTS_H_
 #define TOVRIX_EXPORTS_H_
 

@@ -1,7 +1,7 @@
 #ifndef TOVRIX_ZEROED_WINDOW_RECORDS_H_
 #define TOVRIX_ZEROED_WINDOW_RECORDS_H_
 
-#include "win/platform.h"
+#include "platform/platform.h"
 #include "window_record.h"
 
 // kMaxWindows zero-filled records for one call, about 15 MB. They come

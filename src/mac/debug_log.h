@@ -3,7 +3,7 @@
 #ifndef TOVRIX_MAC_DEBUG_LOG_H_
 #define TOVRIX_MAC_DEBUG_LOG_H_
 
-#include "../win/logger.h"
+#include "../logger.h"
 
 constexpr uint32_t kDebugLogLevel = 5;
 

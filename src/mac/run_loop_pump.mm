@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "../win/platform.h"
+#include "../platform/platform.h"
 #include "task_service.h"
 
 const int32_t g_runLoopIntervals[3] = {500, 300, 100};

@@ -8,7 +8,7 @@
 
 #include "../tovrix_project_lib.h"
 #include "../trace.h"
-#include "../win/event_records.h"
+#include "../event_records.h"
 #include "debug_log.h"
 
 namespace {

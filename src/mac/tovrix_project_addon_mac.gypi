@@ -20,7 +20,7 @@
           'target_name': 'tovrix_project_addon_mac',
           'sources': [
             '<@(shared_binding_sources)',
-            '../win/platform_posix.cc',
+            '../platform/platform_posix.cc',
             'exports_mac.cc',
             'placeholders.cc',
             'session_events.cc',
@@ -55,10 +55,10 @@
                   'extension': 'mm',
                   'inputs': [
                     '../arguments.h',
+                    '../logger.h',
+                    '../platform/platform.h',
                     '../tovrix_project_lib.h',
                     '../trace.h',
-                    '../win/logger.h',
-                    '../win/platform.h',
                     '../window_record.h',
                     'casting_frameworks.h',
                     'debug_log.h',

@@ -1,6 +1,6 @@
 #include "entry_points.h"
 
-#include "platform.h"
+#include "../platform/platform.h"
 
 void BindEntryPoints(SenderEntryPoints* slots, void* library) {
 #define TOVRIX_BIND_SLOT(name, result, parameters) \

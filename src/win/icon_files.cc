@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "../trace.h"
-#include "platform.h"
+#include "../platform/platform.h"
 
 namespace {
 

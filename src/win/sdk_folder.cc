@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "../trace.h"
-#include "platform.h"
+#include "../platform/platform.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "../trace.h"
 #include "entry_points.h"
-#include "event_records.h"
-#include "platform.h"
+#include "../event_records.h"
+#include "../platform/platform.h"
 #include "sdk_folder.h"
 #include "sender_posters.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "event_records.h"
+#include "../event_records.h"
 
 struct WindowRecord;
 

@@ -6,8 +6,8 @@
 #include "../tovrix_project_lib.h"
 #include "../trace.h"
 #include "entry_point_calls.h"
-#include "event_records.h"
-#include "platform.h"
+#include "../event_records.h"
+#include "../platform/platform.h"
 #include "sender_library.h"
 #include "sender_posters.h"
 

@@ -13,7 +13,7 @@
 #include "../zeroed_window_records.h"
 #include "entry_point_calls.h"
 #include "icon_files.h"
-#include "platform.h"
+#include "../platform/platform.h"
 #include "sender_posters.h"
 
 WindowListBlock* const windowListBlock = new WindowListBlock;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../window_record.h"
-#include "event_records.h"
+#include "../event_records.h"
 
 struct WindowList {
   WindowRecord records[kMaxWindows];  // the latest list; later ones overwrite

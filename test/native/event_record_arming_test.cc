@@ -1,6 +1,6 @@
 // Arming an event record: its async handle is initialised on the first
 // arming only, and a value posted before it is kept without being delivered.
-#include "win/event_records.h"
+#include "event_records.h"
 
 #include <gtest/gtest.h>
 #include <uv.h>

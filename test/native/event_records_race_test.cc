@@ -2,7 +2,7 @@
 // library's threads and the host's loop use them: several threads post a
 // burst while the default loop delivers, and the test checks what the loop
 // saw. Built with ThreadSanitizer, which also reports any unguarded access.
-#include "win/event_records.h"
+#include "event_records.h"
 
 #include <gtest/gtest.h>
 #include <uv.h>

@@ -1,4 +1,4 @@
-#include "win/logger.h"
+#include "logger.h"
 
 #include <gtest/gtest.h>
 

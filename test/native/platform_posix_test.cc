@@ -1,4 +1,4 @@
-#include "win/platform.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

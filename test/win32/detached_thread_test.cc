@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "win/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

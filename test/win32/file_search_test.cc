@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scratch_files.h"
-#include "win/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

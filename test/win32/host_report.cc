@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "win/platform.h"
+#include "platform/platform.h"
 #include "win/sdk_folder.h"
 
 int WriteHostReport() {

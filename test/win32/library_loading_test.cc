@@ -7,7 +7,7 @@
 #include <string>
 
 #include "scratch_files.h"
-#include "win/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

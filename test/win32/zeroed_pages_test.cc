@@ -1,7 +1,7 @@
 // Fresh zero-filled pages from VirtualAlloc.
 #include <gtest/gtest.h>
 
-#include "win/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The Windows build's script functions, in registration order.
-#include "exports.h"
+#include "../exports.h"
 
 #define TOVRIX_WINDOWS_DRIVER(windowsName, handler) {#windowsName, handler},
 

@@ -3,8 +3,8 @@
 // the host's loop then runs the record's delivery on the script thread, which
 // converts the value and calls the script callback with it. Wake-ups merge, so
 // the last delivery of a burst carries the last value posted.
-#ifndef TOVRIX_WIN_EVENT_RECORDS_H_
-#define TOVRIX_WIN_EVENT_RECORDS_H_
+#ifndef TOVRIX_EVENT_RECORDS_H_
+#define TOVRIX_EVENT_RECORDS_H_
 
 #include <nan.h>
 
@@ -131,4 +131,4 @@ extern ReverseNotifyRecord* const reverseNotifyRecord;
 extern "C" void onReverseNotify(const char* receiverIp1, const char* receiverIp2,
                                 const char* targetName, const char* targetPinCode);
 
-#endif  // TOVRIX_WIN_EVENT_RECORDS_H_
+#endif  // TOVRIX_EVENT_RECORDS_H_

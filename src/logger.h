@@ -1,8 +1,8 @@
 // The module's leveled log with printf-style formats. Each message becomes one
 // line "[time stamp] [level name]:text" on standard output, through a print
 // function that is bound when the module is loaded and emptied at exit.
-#ifndef TOVRIX_WIN_LOGGER_H_
-#define TOVRIX_WIN_LOGGER_H_
+#ifndef TOVRIX_LOGGER_H_
+#define TOVRIX_LOGGER_H_
 
 #include <cstdarg>
 #include <cstdint>
@@ -31,4 +31,4 @@ void SetLogPrinter(LogPrinter printer);
 // decimal without leading zeros, e.g. "2024/3/5 9:7:4".
 std::string makeTimeStamp();
 
-#endif  // TOVRIX_WIN_LOGGER_H_
+#endif  // TOVRIX_LOGGER_H_

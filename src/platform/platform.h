@@ -1,9 +1,10 @@
-// The operating-system calls of the Windows bridge, and the only code that
-// knows which system it runs on. platform_win32.cc implements them over Win32
-// for the shipped Windows build; platform_posix.cc implements them over POSIX
-// so that the same bridge runs, and is tested, on Linux and macOS.
-#ifndef TOVRIX_WIN_PLATFORM_H_
-#define TOVRIX_WIN_PLATFORM_H_
+// The operating-system calls of the module, and the only code that knows
+// which system it runs on. platform_win32.cc implements them over Win32 for
+// the shipped Windows build; platform_posix.cc implements them over POSIX for
+// the macOS build and for the Windows bridge where it runs, and is tested, on
+// Linux.
+#ifndef TOVRIX_PLATFORM_PLATFORM_H_
+#define TOVRIX_PLATFORM_PLATFORM_H_
 
 #include <cstddef>
 #include <functional>
@@ -72,4 +73,4 @@ void FreePages(void* pages, size_t size);
 // never null.
 char* utf8ToAnsi(const char* text);
 
-#endif  // TOVRIX_WIN_PLATFORM_H_
+#endif  // TOVRIX_PLATFORM_PLATFORM_H_
