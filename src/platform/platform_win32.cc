@@ -104,6 +104,14 @@ void FreePages(void* pages, size_t) {
   if (pages != nullptr) VirtualFree(pages, 0, MEM_RELEASE);
 }
 
+// A pinned module stays loaded whatever FreeLibrary calls follow.
+bool KeepThisLibraryLoaded() {
+  HMODULE module = nullptr;
+  return GetModuleHandleExW(
+             GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+             reinterpret_cast<LPCWSTR>(&KeepThisLibraryLoaded), &module) != 0;
+}
+
 }  // namespace platform
 
 namespace {
