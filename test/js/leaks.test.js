@@ -15,7 +15,7 @@ const TOLERANCE = 512 * 1024;  // the smaller growth of two batches seen is up t
 
 // ASan keeps freed memory in quarantine, so the resident size says nothing
 // under scripts/sanitize.sh; its own leak check covers the native units.
-const underAsan = /libasan/.test(process.env.LD_PRELOAD ?? '') && 'rss is no measure under ASan';
+const underAsan = /lib(clang_rt\.)?asan/.test(process.env.LD_PRELOAD ?? '') && 'rss is no measure under ASan';
 
 // Each call as a function of the module and a text; no closure, since it runs
 // in the scenario's child. Texts are long enough that a copy kept costs over
