@@ -150,6 +150,18 @@ void FreePages(void* pages, size_t size) {
   if (pages != nullptr) munmap(pages, size);
 }
 
+}  // namespace platform
+
+char* utf8ToAnsi(const char* text) {
+  if (text == nullptr) text = "";
+  size_t size = strlen(text) + 1;
+  char* copy = new char[size];
+  memcpy(copy, text, size);
+  return copy;
+}
+
+namespace platform {
+
 // The reference taken here is never dropped, and the library is marked never
 // to be unmapped.
 bool KeepThisLibraryLoaded() {
@@ -162,11 +174,3 @@ bool KeepThisLibraryLoaded() {
 }
 
 }  // namespace platform
-
-char* utf8ToAnsi(const char* text) {
-  if (text == nullptr) text = "";
-  size_t size = strlen(text) + 1;
-  char* copy = new char[size];
-  memcpy(copy, text, size);
-  return copy;
-}
