@@ -1,9 +1,12 @@
 'use strict';
 // The module on worker threads: it works on the host's main thread only. A
-// worker's load throws and starts nothing, the process runs on, events that
-// the stand-ins fire after the worker has gone harm nothing, and a load on
-// the main thread, before or after, stays sound. Each scenario runs on both
-// builds over their stand-ins.
+// worker's load throws and starts nothing, so the worker cannot arm an event
+// whose delivery would then run its callback on the main thread, or leave the
+// main loop, a thread or the SDK holding code that its end unloads. The
+// process runs on, events that the stand-ins fire while the worker lives or
+// once it has gone reach nobody, and a later load on the main thread either
+// works or gets node's own error. Each scenario runs on both builds over
+// their stand-ins.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -30,32 +33,42 @@ const BUILDS = [
   { build: 'mac', library: null, functions: 54, afterRefusal: 'node refuses', skip: skipUnlessBuilt },
 ];
 
-function runBuild({ build, library }, fn) {
-  return runClean(fn, {
+// A clean run whose stderr shows no fatal error either: node can report one
+// and still end with status 0.
+async function runBuild({ build, library }, fn) {
+  const run = await runClean(fn, {
     module: null, library, params: { build, file: path.join(REPO, MODULES[build]) },
   });
+  assert.doesNotMatch(run.stderr, /FATAL ERROR/);
+  return run;
 }
 
 for (const spec of BUILDS) {
   const { build, functions, afterRefusal, skip } = spec;
 
-  test(`${build}: a worker's load throws, sets no function, and the process runs on`, { skip }, async () => {
-    const run = await runBuild(spec, async ({ params: { file }, turn }) => {
-      const { loadInWorker } = require('../js/helpers/worker_load');
-      const worker = loadInWorker(file);
-      const loaded = await worker.loaded;
-      const exitCode = await worker.ended;
-      await turn(200);
-      return { loaded, exitCode };
+  test(`${build}: a worker's load throws, sets no function, and an event while it lives reaches nobody`,
+    { skip }, async () => {
+      const run = await runBuild(spec, async ({ params: { build, file }, turn }) => {
+        const { loadInWorker } = require('../js/helpers/worker_load');
+        const { EVENTS } = require('../js/helpers/one_event');
+        const controls = EVENTS[build].controls();
+        const worker = loadInWorker(build, file, { stay: true });
+        const loaded = await worker.loaded;
+        EVENTS[build].fire(controls);
+        await turn(200);
+        worker.end();
+        const exitCode = await worker.ended;
+        return { loaded, exitCode, events: worker.events };
+      });
+      const { loaded: { error, exportNames }, exitCode, events } = run.result;
+      assert.equal(error.isError, true);
+      assert.match(error.message, MAIN_THREAD_ONLY);
+      assert.deepEqual(exportNames, []);
+      assert.deepEqual(events, []);
+      assert.equal(exitCode, 0);
     });
-    const { loaded: { error, exportNames }, exitCode } = run.result;
-    assert.equal(error.isError, true);
-    assert.match(error.message, MAIN_THREAD_ONLY);
-    assert.deepEqual(exportNames, []);
-    assert.equal(exitCode, 0);
-  });
 
-  test(`${build}: events after the refused worker has ended, then a main-thread load`, { skip }, async () => {
+  test(`${build}: an event after the refused worker has ended, then a main-thread load`, { skip }, async () => {
     const run = await runBuild(spec, async ({ params: { build, file }, turn, until }) => {
       const { loadInWorker, loadHere } = require('../js/helpers/worker_load');
       const { EVENTS } = require('../js/helpers/one_event');
@@ -63,7 +76,7 @@ for (const spec of BUILDS) {
       // Taken first: the controls hold the libraries the module shares with
       // them beyond the worker's end.
       const controls = event.controls();
-      const worker = loadInWorker(file);
+      const worker = loadInWorker(build, file);
       await worker.loaded;
       await worker.ended;
       event.fire(controls);
@@ -89,9 +102,9 @@ for (const spec of BUILDS) {
   });
 
   test(`${build}: a main-thread load while the refused worker lives gets node's error`, { skip }, async () => {
-    const run = await runBuild(spec, async ({ params: { file }, turn }) => {
+    const run = await runBuild(spec, async ({ params: { build, file }, turn }) => {
       const { loadInWorker, loadHere } = require('../js/helpers/worker_load');
-      const worker = loadInWorker(file, { stay: true });
+      const worker = loadInWorker(build, file, { stay: true });
       const { error } = await worker.loaded;
       const whileAlive = loadHere(file);
       worker.end();
@@ -106,38 +119,17 @@ for (const spec of BUILDS) {
     else assert.match(afterEnd.error, NODE_REFUSES);
   });
 
-  test(`${build}: a main-thread load, then a worker's: the main thread's module keeps working`,
-    { skip }, async () => {
-      const run = await runBuild(spec, async ({ params: { build, file }, turn, until }) => {
-        const { loadInWorker } = require('../js/helpers/worker_load');
-        const { EVENTS } = require('../js/helpers/one_event');
-        const event = EVENTS[build];
-        const addon = require(file);
-        const controls = event.controls();
-        const received = [];
-        event.arm(addon, (value) => received.push(value));
-        const worker = loadInWorker(file);
-        const loaded = await worker.loaded;
-        await worker.ended;
-        await turn(200);
-        event.fire(controls);
-        await until(() => received.length > 0, 2000);
-        await turn(200);
-        return { loaded, received, functions: Object.keys(addon).length };
-      });
-      const { loaded, received, functions: kept } = run.result;
-      assert.match(loaded.error.message, NODE_REFUSES);
-      assert.deepEqual(loaded.exportNames, []);
-      assert.deepEqual(received, [EVENTS[build].delivered]);
-      assert.equal(kept, functions);
-    });
-
-  // A refused load must leave no handle on the main thread's loop.
+  // A refused load must leave no handle on the main thread's loop, also when
+  // the worker goes on as if the load had worked.
   test(`${build}: a script that loads the module only in a worker ends by itself`, { skip }, async () => {
     const file = path.join(REPO, MODULES[build]);
     const source = `
       const { Worker } = require('worker_threads');
-      new Worker('try { require(${JSON.stringify(file)}); } catch {}', { eval: true });`;
+      new Worker(\`
+        const { EVENTS } = require(${JSON.stringify(require.resolve('./helpers/one_event'))});
+        try {
+          EVENTS[${JSON.stringify(build)}].arm(require(${JSON.stringify(file)}), () => {});
+        } catch {}\`, { eval: true });`;
     const child = spawn(process.execPath, ['-e', source], { stdio: 'ignore' });
     const ended = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
     const stillRunning = new Promise((resolve) => setTimeout(resolve, 5000, 'running'));

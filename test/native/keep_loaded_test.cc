@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -13,6 +14,8 @@ struct KeepCase {
   const char* file;
   bool keep;
 };
+
+void PrintTo(const KeepCase& keepCase, std::ostream* out) { *out << keepCase.file; }
 
 class KeepThisLibraryLoadedTest : public testing::TestWithParam<KeepCase> {};
 

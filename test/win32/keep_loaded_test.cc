@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 
 #include "scratch_files.h"
@@ -15,6 +16,8 @@ struct KeepCase {
   const char* library;  // in "fixtures" beside this program
   bool keep;
 };
+
+void PrintTo(const KeepCase& keepCase, std::ostream* out) { *out << keepCase.library; }
 
 class KeepThisLibraryLoaded : public testing::TestWithParam<KeepCase> {};
 
