@@ -47,9 +47,12 @@ bool PathExists(const std::string& path) {
 }
 
 std::string OwnExecutablePath() {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  return std::string(path, length);
+  // Room for the longest path, since run.sh also starts copies from folders
+  // deeper than MAX_PATH.
+  std::string path(32768, '\0');
+  DWORD length = GetModuleFileNameA(nullptr, &path[0], path.size());
+  path.resize(length);
+  return path;
 }
 
 std::string FolderOf(const std::string& path) {
