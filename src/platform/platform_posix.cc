@@ -100,6 +100,7 @@ bool ExecutablePath(std::string* path) {
 #endif
 
 bool CurrentDirectory(std::string* path) {
+  // getcwd fails with ERANGE, and only then, when the buffer is too small.
   std::string buffer(256, '\0');
   while (getcwd(&buffer[0], buffer.size()) == nullptr) {
     if (errno != ERANGE) return false;

@@ -256,11 +256,12 @@ for (const { name, executable, folderLength, directoryLength, trace } of tooLong
       const path = require('path');
       const { folderOfLength } = require('../js/helpers/deep_folders');
       if (params.directoryLength) {
-        // Holding the library, so that only the length stops the load.
+        // Holding a hard link to the library, so that only the length stops
+        // the load and a load would show in the stand-in's calls.
         const directory = folderOfLength(cwd, params.directoryLength);
         const sdkFolder = path.join(directory, 'VQSDK', 'windows', 'lib_32');
         fs.mkdirSync(sdkFolder, { recursive: true });
-        fs.copyFileSync(path.join(cwd, 'VQSDK', 'windows', 'lib_32', 'tovrix_sender_wrapper.dll'),
+        fs.linkSync(path.join(cwd, 'VQSDK', 'windows', 'lib_32', 'tovrix_sender_wrapper.dll'),
           path.join(sdkFolder, 'tovrix_sender_wrapper.dll'));
         process.chdir(directory);
       }

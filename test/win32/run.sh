@@ -52,8 +52,9 @@ run_wine "$build/platform_test.exe" "$@" 2>>"$wine_log" || status=$?
 # Wine starts no program whose path is longer than MAX_PATH from another
 # program, only from here, so the checks of the program's own path run again
 # from copies that deep: one whose folder fits the SDK folder's buffer (238
-# characters) but whose file name makes the path too long, and one whose
-# folder alone is too long. Wine sees this folder as Z: followed by its path.
+# characters) but whose file name makes the path too long, one whose folder
+# alone is too long, and a script host there, which takes this short current
+# directory instead. Wine sees this folder as Z: followed by its path.
 repeat() { head -c "$1" /dev/zero | tr '\0' "$2"; }
 # Prints a folder below $scratch whose Windows path is $1 characters long.
 deep_folder() {
@@ -66,10 +67,11 @@ deep_folder() {
 }
 if [ "$status" -eq 0 ] && [ "$#" -eq 0 ]; then
   for copy in "$(deep_folder 238)/platform_test_$(repeat 40 n).exe" \
-              "$(deep_folder 300)/platform_test.exe"; do
+              "$(deep_folder 300)/platform_test.exe" \
+              "$(deep_folder 300)/node.exe"; do
     mkdir -p "$(dirname "$copy")"
     cp "$build/platform_test.exe" "$copy"
-    run_wine "$copy" --gtest_filter='HostPaths.*:SdkFolder.OwnFolder*' \
+    run_wine "$copy" --gtest_filter='HostPaths.*:SdkFolder.TheFolderTaken*' \
       2>>"$wine_log" || status=$?
   done
 fi

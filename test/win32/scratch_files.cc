@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string& ScratchRoot() {
+std::string& Root() {
   static std::string root;
   return root;
 }
@@ -17,8 +17,10 @@ std::string& ScratchRoot() {
 void RememberScratchRoot() {
   char folder[MAX_PATH];
   DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
-  ScratchRoot().assign(folder, length);
+  Root().assign(folder, length);
 }
+
+const std::string& ScratchRoot() { return Root(); }
 
 std::string MakeTestFolder() {
   // Numbered, so that repeated runs of a test (--gtest_repeat) each get one.

@@ -134,12 +134,17 @@ class CapturedTrace {
   std::streambuf* previous_;
 };
 
-// This program is no script host, so it takes its own folder; how long its
-// own path is does not matter. run.sh runs this once more from a copy whose
-// long file name makes its path longer than MAX_PATH, and from one whose
-// folder alone is.
-TEST(SdkFolder, OwnFolderCountsAndNotThePathsLength) {
-  const std::string folder = FolderOf(OwnExecutablePath());
+// How long this program's own path is does not matter, only the folder it
+// takes: the current directory under a script host's name, else its own
+// folder. run.sh runs this once more from copies whose paths are longer than
+// MAX_PATH: one whose long file name makes them so, one whose folder alone
+// is, and one named node.exe.
+TEST(SdkFolder, TheFolderTakenCountsAndNotTheOwnPathsLength) {
+  const std::string ownPath = OwnExecutablePath();
+  const bool scriptHost = EndsWith(ownPath, "\\node.exe");
+  const std::string folder = scriptHost ? ScratchRoot() : FolderOf(ownPath);
+  const std::string folderLine =
+      scriptHost ? "" : "cur_process_path is " + folder + "\n";
   const std::string wanted = folder + kSdkBelowFolder;
   char searchFolder[kFolderBufferSize] = {};
   std::string trace;
@@ -148,7 +153,6 @@ TEST(SdkFolder, OwnFolderCountsAndNotThePathsLength) {
     CapturedTrace capture(&trace);
     fits = BuildSearchFolder(searchFolder);
   }
-  const std::string folderLine = "cur_process_path is " + folder + "\n";
   if (folder.size() <= 238) {
     EXPECT_TRUE(fits);
     EXPECT_EQ(wanted, searchFolder);
