@@ -260,11 +260,12 @@ TEST_F(TempFolderTest, ExecutablePathOfAProgramInADeepFolderIsWhole) {
   const fs::path folder = FolderOfLength(folder_, kDeepPathLength);
   ASSERT_TRUE(fs::create_directories(folder));
   const fs::path copy = folder / "host";
+  // A hard link where the file system allows one, else a copy.
+  const fs::path self = fs::read_symlink("/proc/self/exe");
   std::error_code error;
-  fs::create_hard_link("/proc/self/exe", copy, error);
+  fs::create_hard_link(self, copy, error);
   if (error) {
-    ASSERT_TRUE(fs::copy_file(fs::read_symlink("/proc/self/exe"), copy, error))
-        << error.message();
+    ASSERT_TRUE(fs::copy_file(self, copy, error)) << error.message();
   }
   const fs::path report = folder_ / "report";
   std::string assignment = std::string(kPathReportVariable) + "=" + report.string();
