@@ -283,8 +283,8 @@ bool OnMainThread() { return Nan::GetCurrentEventLoop() == uv_default_loop(); }
 // where Nan::Export would store it: V8 turns an object that takes this many
 // stores into a slow dictionary, which every later call then pays for in its
 // lookup. The results are not looked at.
-// A load on any other thread (a worker's) throws in its require and starts
-// nothing.
+// A load on any other thread (a worker's) sets nothing, starts nothing and
+// throws in that thread's require.
 NAN_MODULE_INIT(Init) {
   if (!OnMainThread()) {
     PrepareRefusedLoad();

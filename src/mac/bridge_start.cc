@@ -6,6 +6,8 @@
 void StartBridge() { g_v8TaskService->Start(); }
 
 // Loading registered the bridge's Objective-C classes with the runtime, which
-// has no way to forget them: a runtime that outlived an unload (another
-// library holding it) would crash on its next class lookup.
+// has no way to forget them. The runtime outlives an unload whenever another
+// library holds it, as an application's own frameworks do, and would then walk
+// classes in unmapped code: a later load of this module, registering its
+// classes again, hangs or crashes in there. So a refused load stays mapped.
 void PrepareRefusedLoad() { platform::KeepThisLibraryLoaded(); }
