@@ -43,12 +43,12 @@ async function runBuild({ build, library }, fn) {
   return run;
 }
 
-for (const spec of BUILDS) {
-  const { build, functions, afterRefusal, skip } = spec;
+for (const buildCase of BUILDS) {
+  const { build, functions, afterRefusal, skip } = buildCase;
 
   test(`${build}: a worker's load throws, sets no function, and an event while it lives reaches nobody`,
     { skip }, async () => {
-      const run = await runBuild(spec, async ({ params: { build, file }, turn }) => {
+      const run = await runBuild(buildCase, async ({ params: { build, file }, turn }) => {
         const { loadInWorker } = require('../js/helpers/worker_load');
         const { EVENTS } = require('../js/helpers/one_event');
         const controls = EVENTS[build].controls();
@@ -69,7 +69,7 @@ for (const spec of BUILDS) {
     });
 
   test(`${build}: an event after the refused worker has ended, then a main-thread load`, { skip }, async () => {
-    const run = await runBuild(spec, async ({ params: { build, file }, turn, until }) => {
+    const run = await runBuild(buildCase, async ({ params: { build, file }, turn, until }) => {
       const { loadInWorker, loadHere } = require('../js/helpers/worker_load');
       const { EVENTS } = require('../js/helpers/one_event');
       const event = EVENTS[build];
@@ -102,7 +102,7 @@ for (const spec of BUILDS) {
   });
 
   test(`${build}: a main-thread load while the refused worker lives gets node's error`, { skip }, async () => {
-    const run = await runBuild(spec, async ({ params: { build, file }, turn }) => {
+    const run = await runBuild(buildCase, async ({ params: { build, file }, turn }) => {
       const { loadInWorker, loadHere } = require('../js/helpers/worker_load');
       const worker = loadInWorker(build, file, { stay: true });
       const { error } = await worker.loaded;
