@@ -1,5 +1,5 @@
 #include "../bridge_start.h"
-#include "../platform/platform.h"
+#include "keep_loaded.h"
 #include "task_service.h"
 
 // From here on the service's handle keeps the host's loop alive.
@@ -10,4 +10,4 @@ void StartBridge() { g_v8TaskService->Start(); }
 // library holds it, as an application's own frameworks do, and would then walk
 // classes in unmapped code: a later load of this module, registering its
 // classes again, hangs or crashes in there. So a refused load stays mapped.
-void PrepareRefusedLoad() { platform::KeepThisLibraryLoaded(); }
+void PrepareRefusedLoad() { KeepThisLibraryLoaded(); }

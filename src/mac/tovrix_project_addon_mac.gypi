@@ -23,6 +23,7 @@
             '../platform/platform_posix.cc',
             'bridge_start.cc',
             'exports_mac.cc',
+            'keep_loaded.cc',
             'placeholders.cc',
             'session_events.cc',
             'task_service.cc',

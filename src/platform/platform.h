@@ -67,10 +67,6 @@ void* AllocateZeroedPages(size_t size);
 // Returns pages of AllocateZeroedPages; null is ignored. Any thread.
 void FreePages(void* pages, size_t size);
 
-// Keeps the library that holds this code loaded until the process ends, even
-// once whoever loaded it unloads it. False when it cannot be kept. Any thread.
-bool KeepThisLibraryLoaded();
-
 }  // namespace platform
 
 // Converts NUL-terminated UTF-8 to the ANSI code page (Windows) or copies it

@@ -157,15 +157,3 @@ char* utf8ToAnsi(const char* text) {
   delete[] wide;
   return ansi;
 }
-
-namespace platform {
-
-// A pinned module stays loaded whatever FreeLibrary calls follow.
-bool KeepThisLibraryLoaded() {
-  HMODULE module = nullptr;
-  return GetModuleHandleExW(
-             GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-             reinterpret_cast<LPCWSTR>(&KeepThisLibraryLoaded), &module) != 0;
-}
-
-}  // namespace platform
