@@ -1,5 +1,6 @@
-// Icon files of window lists: written by detached writer threads, deleted
-// by pattern. Nothing here touches script.
+// Icon files of window lists: written by one detached writer thread at a time,
+// list by list in the order the lists arrived; deleted by pattern. Nothing
+// here touches script.
 #ifndef TOVRIX_WIN_ICON_FILES_H_
 #define TOVRIX_WIN_ICON_FILES_H_
 
@@ -31,8 +32,10 @@ std::unique_ptr<IconJob> MakeIconJob(std::string iconFolder, const WindowRecord*
 // releases the job. Writers run one at a time. Any thread.
 void writeIconFiles(IconJob* job);
 
-// Hands the job to a new detached writer thread; when no thread can be
-// started, writes the files on the calling thread instead.
+// Queues the job behind those of earlier lists. Starts a detached writer
+// thread when none is draining the queue, and never waits for it; when no
+// thread can be started, the calling thread drains the queue itself.
+// Any thread.
 void StartIconWriter(std::unique_ptr<IconJob> job);
 
 // Deletes the files that match `pattern` (UTF-8), tracing the folder and the

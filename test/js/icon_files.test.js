@@ -141,3 +141,49 @@ test('deleteIcoFile deletes the matches where the search found them and traces e
     assert.deepEqual(results[i].here, here ? ['icons'] : [...ICONS, 'icons'], what);
   });
 });
+
+test('bursts of lists of the same windows: the files end with the last list\'s icons, written list by list', async (t) => {
+  // Each burst reports the same windows four times, in another order and
+  // with other icons each time, and a window of each list's own last.
+  const shared = [1, 2, 3, 4, 5, 6];
+  const orders = shared.slice(0, 4).map((_, list) => [...shared.slice(list), ...shared.slice(0, list)]);
+  const bursts = Array.from({ length: 20 }, (_, burst) => orders.map((order, list) => {
+    const seed = orders.length * burst + list;
+    const own = 100 + seed;
+    return [...order, own].map((id) => ({ id, title: `w${id}`, icon: id === own ? 10 : ICON_FIELD - seed, iconSeed: seed }));
+  }));
+  const run = await runKeepingFolder(t, async ({ addon, standin, until, params }) => {
+    const fs = require('fs');
+    const complete = ({ id, icon }) => fs.existsSync(`icons/${id}.png`) && fs.statSync(`icons/${id}.png`).size === icon;
+    fs.mkdirSync('icons');
+    addon.initVqSdk(0, 'logs', () => {});
+    const calls = [];
+    addon.asyncGetWindowList('icons/', (list) => calls.push(list.windowObjArray.map(({ windowId }) => windowId)));
+    await until(() => calls.length === 1);  // the stand-in's own report, of no windows
+    const results = [];
+    for (const lists of params.bursts) {
+      standin.fireWindowLists(lists);
+      // Written in order, the last list's own window is the last file of all.
+      await until(() => complete(lists.at(-1).at(-1)));
+      await until(() => calls.length === results.length + 2);
+      // Which list's icon each shared window's file holds.
+      const holders = params.shared.map((id) => {
+        const content = fs.readFileSync(`icons/${id}.png`);
+        return lists.findIndex((list) => {
+          const { icon, iconSeed } = list.find((window) => window.id === id);
+          return content.equals(standin.iconPattern(iconSeed, icon));
+        });
+      });
+      results.push({ holders, delivered: calls.at(-1) });
+    }
+    return results;
+  }, { params: { bursts, shared }, timeoutMs: 60000 });
+
+  bursts.forEach((lists, burst) => {
+    const last = lists.length - 1;
+    assert.deepEqual(run.result[burst], { holders: shared.map(() => last), delivered: lists[last].map(({ id }) => id) },
+      `burst ${burst}`);
+  });
+  const lines = bursts.flat().flatMap((list) => list.map(({ id }) => `create ico file icons/${id}.png`));
+  assert.deepEqual(iconLines(run.stdout), lines);
+});

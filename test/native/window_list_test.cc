@@ -4,12 +4,15 @@
 #include "win/icon_files.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -28,12 +31,15 @@ namespace {
 // Thread starts fail while this is set, as when the system has no more threads
 // to give.
 std::atomic<bool> failThreadStarts{false};
+// Every thread start that the program asks for, failed ones included.
+std::atomic<int> threadStarts{0};
 
 }  // namespace
 
 // Takes the place of the C library's, for every thread start of this program.
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
                               void* (*body)(void*), void* argument) noexcept {
+  ++threadStarts;
   if (failThreadStarts) return EAGAIN;
   using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
   static const Create next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
@@ -120,7 +126,70 @@ class IconWriterTest : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
 
+  // The icon that list `list` carries for window `windowId`.
+  static std::string IconOf(int list, int32_t windowId) {
+    return "list " + std::to_string(list) + " window " + std::to_string(windowId);
+  }
+
+  // The job of list `list` with the given windows and their icons of that list.
+  std::unique_ptr<IconJob> ListJob(int list, const std::vector<int32_t>& windowIds) const {
+    auto job = std::make_unique<IconJob>();
+    job->iconFolder = folder_;
+    for (int32_t id : windowIds) {
+      std::string icon = IconOf(list, id);
+      job->icons.push_back({id, {icon.begin(), icon.end()}});
+    }
+    return job;
+  }
+
+  std::string CreateLines(const std::vector<int32_t>& windowIds) const {
+    std::string lines;
+    for (int32_t id : windowIds) lines += "create ico file " + folder_ + std::to_string(id) + ".png\n";
+    return lines;
+  }
+
+  // Starts a writer on a job whose only window is a pipe (the file "0.png")
+  // and returns once the writer is inside it: stuck writing more than the pipe
+  // holds until ReleaseGate reads it. Jobs started meanwhile queue up.
+  void HoldWriterAtGate() {
+    std::string gate = folder_ + "0.png";
+    ASSERT_EQ(0, mkfifo(gate.c_str(), 0600));
+    auto job = std::make_unique<IconJob>();
+    job->iconFolder = folder_;
+    job->icons.push_back({0, std::vector<unsigned char>(kGateBytes, 'g')});
+    StartIconWriter(std::move(job));
+    gate_ = open(gate.c_str(), O_RDONLY);  // returns once the writer has opened it
+    ASSERT_GE(gate_, 0);
+  }
+
+  // Lets the held writer go on; the gate's bytes must all have come through.
+  void ReleaseGate() {
+    size_t received = 0;
+    char chunk[4096];
+    for (ssize_t length; (length = read(gate_, chunk, sizeof chunk)) > 0;) received += length;
+    close(gate_);
+    EXPECT_EQ(kGateBytes, received);
+  }
+
+  static int LiveThreads() {
+    int threads = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++threads;
+    return threads;
+  }
+
+  // Waits until the program has no more threads than `threads` again, that is
+  // until the writer that started meanwhile has found its queue empty.
+  static void WaitForWriterToEnd(int threads) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (LiveThreads() > threads) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the writer never ended";
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  static constexpr size_t kGateBytes = 256 * 1024;  // more than a pipe holds
   std::string folder_;
+  int gate_ = -1;
 };
 
 TEST_F(IconWriterTest, WritesOnTheCallingThreadWhenNoThreadCanStart) {
@@ -177,6 +246,72 @@ TEST_F(IconWriterTest, WritersOfDifferentListsWriteOneAtATime) {
         << printed;
   }
   EXPECT_EQ(std::string(kWindowIconSize, 'c'), Content(folder_ + "w2_11.png"));
+}
+
+// Lists that arrive while the writer is busy wait for it: one thread writes
+// them all, list by list in arrival order, so that each file ends up with the
+// icon of the last list that named its window. Two bursts in a row, each of
+// which starts one writer.
+TEST_F(IconWriterTest, ListsQueuedBehindABusyWriterAreWrittenInOrderByOneThread) {
+  // The same windows in another order each time, and one of each list's own.
+  const std::vector<std::vector<int32_t>> lists = {
+      {3, 1, 2, 101}, {2, 3, 1, 102}, {1, 2, 3, 103}, {2, 1, 3, 104}, {3, 2, 1, 105},
+  };
+  for (int burst = 0; burst < 2; ++burst) {
+    SCOPED_TRACE(burst);
+    fs::remove(folder_ + "0.png");
+    const int threadsBefore = LiveThreads();
+    threadStarts = 0;
+    int startsWhileHeld = 0;
+    std::string printed = CaptureStdout([&] {
+      HoldWriterAtGate();
+      for (size_t list = 0; list < lists.size(); ++list) {
+        StartIconWriter(ListJob(static_cast<int>(list), lists[list]));
+      }
+      startsWhileHeld = threadStarts;
+      ReleaseGate();
+      WaitForWriterToEnd(threadsBefore);
+    });
+
+    EXPECT_EQ(1, startsWhileHeld);
+    EXPECT_EQ(1, threadStarts);
+    std::string expected = CreateLines({0});
+    for (const auto& windowIds : lists) expected += CreateLines(windowIds);
+    EXPECT_EQ(expected, printed);
+    const int last = static_cast<int>(lists.size()) - 1;
+    for (int32_t id : {1, 2, 3}) {
+      EXPECT_EQ(IconOf(last, id), Content(folder_ + std::to_string(id) + ".png")) << id;
+    }
+    for (size_t list = 0; list < lists.size(); ++list) {
+      int32_t own = lists[list].back();
+      EXPECT_EQ(IconOf(static_cast<int>(list), own), Content(folder_ + std::to_string(own) + ".png"));
+    }
+  }
+}
+
+// A list that arrives while a writer runs needs no thread of its own, so a
+// failing thread start does not touch it; once the writer has ended, the next
+// list falls back to the calling thread.
+TEST_F(IconWriterTest, AListJoinsTheRunningWritersQueueEvenWhenNoThreadCouldStart) {
+  const int threadsBefore = LiveThreads();
+  threadStarts = 0;
+  std::string whileRunning = CaptureStdout([&] {
+    HoldWriterAtGate();
+    failThreadStarts = true;
+    StartIconWriter(ListJob(1, {1}));
+    ReleaseGate();
+    WaitForWriterToEnd(threadsBefore);
+  });
+  EXPECT_EQ(1, threadStarts);
+  EXPECT_EQ(CreateLines({0, 1}), whileRunning);
+  EXPECT_EQ(IconOf(1, 1), Content(folder_ + "1.png"));
+
+  std::string afterwards = CaptureStdout([&] { StartIconWriter(ListJob(2, {1})); });
+  failThreadStarts = false;
+  EXPECT_EQ("addon icon writer thread could not start, writing icons on this thread\n" +
+                CreateLines({1}),
+            afterwards);
+  EXPECT_EQ(IconOf(2, 1), Content(folder_ + "1.png"));
 }
 
 }  // namespace
