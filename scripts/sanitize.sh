@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the modules with AddressSanitizer and UBSan and runs the script-level
-# suite against them. The build happens in a copy of the working tree, so that
-# ./build keeps the normal modules for whoever else builds or tests there.
-# Node itself is not instrumented: the sanitizer runtimes are preloaded into
-# it and, through the inherited environment, into every node process the
-# suite starts. Reports go to files, so that a report from a child process
-# whose failure a test expected is not lost; any report fails the run.
+# Builds the modules with clang, AddressSanitizer and UBSan and runs the
+# script-level suite against them. Clang, since the shipped modules come from
+# Apple clang and MSVC, not from the gcc of the normal build: code whose
+# meaning depends on the compiler's choices shows here. The build happens in a
+# copy of the working tree, so that ./build keeps the normal modules for
+# whoever else builds or tests there. Node itself is not instrumented: clang's
+# shared sanitizer runtime (ASan with UBSan inside) is preloaded into it and,
+# through the inherited environment, into every node process the suite starts.
+# Reports go to files, so that a report from a child process whose failure a
+# test expected is not lost; any report fails the run.
 # SANITIZE_TREE names the folder of the copy (default: $TMPDIR/tovrix-sanitize).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -24,13 +27,17 @@ git -C "$repo" ls-files -z --cached --others --exclude-standard |
 ln -s "$repo/node_modules" "$tree/node_modules"
 
 cd "$tree"
-node_gyp rebuild -j "$jobs" --sanitize=1
+CC=clang CXX=clang++ LDFLAGS=-shared-libasan node_gyp rebuild -j "$jobs" --sanitize=1
 node_gyp rebuild -j "$jobs" --directory test
 node_gyp rebuild -j "$jobs" --directory test/frameworks
 
-# UBSan first: behind ASan its reports ignore log_path and reach only stderr.
-LD_PRELOAD="$(gcc -print-file-name=libubsan.so):$(gcc -print-file-name=libasan.so)"
-export LD_PRELOAD
+# Without the runtime, clang prints the bare name.
+runtime="$(clang -print-file-name=libclang_rt.asan-x86_64.so)"
+if [[ ! -f "$runtime" ]]; then
+  echo "clang's shared ASan runtime is missing (libclang-rt-dev): run scripts/setup.sh" >&2
+  exit 1
+fi
+export LD_PRELOAD="$runtime"
 # Node frees not all it holds at exit, and ASan is not the first library it
 # loads: neither is a fault of the modules.
 export ASAN_OPTIONS="detect_leaks=0:verify_asan_link_order=0:log_path=$reports/asan"

@@ -4,7 +4,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 packages=(
-  g++ clang cmake make python3 pkg-config
+  g++ clang libclang-rt-dev cmake make python3 pkg-config
   libgtest-dev libgmock-dev libuv1-dev
   libgnustep-base-dev gnustep-make
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64

@@ -38,7 +38,7 @@ void ReverseNotifyRecord::Post(const char* receiverIp1, const char* receiverIp2,
   });
 }
 
-void CallScript(Nan::Callback* callback, v8::Local<v8::Value> argument) {
+void CallScript(std::shared_ptr<Nan::Callback> callback, v8::Local<v8::Value> argument) {
   if (callback == nullptr || callback->IsEmpty()) return;
   v8::Local<v8::Value> argv[] = {argument};
   Nan::AsyncResource resource("nan:Callback:Call");

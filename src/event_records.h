@@ -9,6 +9,7 @@
 #include <nan.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -23,13 +24,13 @@ using EventValue = int32_t;
 template <typename Value>
 class EventRecord {
  public:
-  // Takes ownership of `callback` and releases the one held before. The first
-  // successful arming initialises the async handle on the default loop with
-  // `delivery`; later armings only replace the callback.
+  // Takes ownership of `callback` and releases the one held before, once no
+  // delivery still calls it. The first successful arming initialises the
+  // async handle on the default loop with `delivery`; later armings only
+  // replace the callback.
   // Only call this from the event loop thread.
   void Arm(Nan::Callback* callback, uv_async_cb delivery) {
-    delete callback_;
-    callback_ = callback;
+    callback_.reset(callback);
     if (armed_) return;  // only this thread ever sets it
     if (uv_async_init(uv_default_loop(), &async_, delivery) != 0) return;
     async_.data = this;
@@ -59,8 +60,10 @@ class EventRecord {
     return access(value_);
   }
 
+  // Shared with the delivery that calls it, since script run by that call or
+  // by the conversion before it may re-arm the record.
   // Only the event loop thread.
-  Nan::Callback* callback() const { return callback_; }
+  std::shared_ptr<Nan::Callback> callback() const { return callback_; }
 
   // The record whose handle woke the loop.
   static EventRecord* FromHandle(uv_async_t* handle) {
@@ -68,7 +71,7 @@ class EventRecord {
   }
 
  private:
-  Nan::Callback* callback_ = nullptr;
+  std::shared_ptr<Nan::Callback> callback_;
   Value value_{};
   uv_async_t async_{};
   bool armed_ = false;
@@ -101,12 +104,17 @@ class ReverseNotifyRecord : public EventRecord<ReverseNotify> {
 };
 
 // Calls `callback` with one argument, as a top-level call from the loop, if it
-// holds a function; a callback made on any other value is never called.
+// holds a function; a callback made on any other value is never called. The
+// reference it takes keeps the callback alive until the call has returned,
+// also when the call re-arms the record that held it.
 // Only the event loop thread.
-void CallScript(Nan::Callback* callback, v8::Local<v8::Value> argument);
+void CallScript(std::shared_ptr<Nan::Callback> callback, v8::Local<v8::Value> argument);
 
 // Copies a record's value out under its lock, then, if the record has a
 // callback, converts the copy with `toScript` and calls the callback with it.
+// Converting sets properties, which may run setters that script put on
+// Object.prototype and that re-arm the record, so the callback is read only
+// once the argument exists: the event goes to the callback armed last.
 // Only the event loop thread, from the record's async handle.
 template <typename Record, typename ToScript>
 void DeliverEvent(uv_async_t* handle, ToScript toScript) {
@@ -114,7 +122,8 @@ void DeliverEvent(uv_async_t* handle, ToScript toScript) {
   auto* record = static_cast<Record*>(Record::FromHandle(handle));
   auto value = record->WithValue([](const auto& stored) { return stored; });
   if (record->callback() == nullptr) return;
-  CallScript(record->callback(), toScript(value));
+  v8::Local<v8::Value> argument = toScript(value);
+  CallScript(record->callback(), argument);
 }
 
 // The deliveries, run by the host's loop on the script thread.

@@ -62,7 +62,10 @@ void deliverWindowList(uv_async_t* handle) {
   });
   Trace("count is ", count, ",title is ", firstTitle);
   if (block->callback() == nullptr) return;
-  CallScript(block->callback(), MakeWindowListObject(count, windows));
+  // Building the object may run script that re-arms the block: read the
+  // callback after it.
+  v8::Local<v8::Value> list = MakeWindowListObject(count, windows);
+  CallScript(block->callback(), list);
 }
 
 int32_t TovrixProjectLib::GetWindowList(WindowRecord** records, const char* iconFolder) {

@@ -2,7 +2,8 @@
 // Memory per call: 10,000 calls of each function that takes a text or a
 // callback leave the process's resident size where a warm-up of twice as many
 // calls left it (the first 20,000 still settle the allocators by a few
-// hundred KB). A leak of 100 bytes a call would add about 1 MB.
+// hundred KB), in each of two batches in a row. A leak of 100 bytes a call
+// would add about 1 MB to both.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -10,11 +11,11 @@ const { runScenario } = require('../support/scenario');
 const { skipUnlessBuilt } = require('../frameworks/mac_scenario');
 
 const CALLS = 10000;
-const TOLERANCE = 512 * 1024;  // the noise seen is up to 256 KB
+const TOLERANCE = 512 * 1024;  // the smaller growth of two batches seen is up to 256 KB
 
 // ASan keeps freed memory in quarantine, so the resident size says nothing
 // under scripts/sanitize.sh; its own leak check covers the native units.
-const underAsan = /libasan/.test(process.env.LD_PRELOAD ?? '') && 'rss is no measure under ASan';
+const underAsan = /lib(clang_rt\.)?asan/.test(process.env.LD_PRELOAD ?? '') && 'rss is no measure under ASan';
 
 // Each call as a function of the module and a text; no closure, since it runs
 // in the scenario's child. Texts are long enough that a copy kept costs over
@@ -69,9 +70,15 @@ async function residentGrowth({ addon, standin, params, turn }) {
   };
   calls();
   calls();
-  const warm = await settledRss();
+  // On a loaded machine the heap's own timing moves the resident size by up
+  // to a megabyte either way from one batch to the next. A leak grows it in
+  // every batch, so the smaller growth of two batches in a row is the measure.
+  const before = await settledRss();
   calls();
-  return (await settledRss()) - warm;
+  const between = await settledRss();
+  calls();
+  const after = await settledRss();
+  return Math.min(between - before, after - between);
 }
 
 const BUILDS = [
