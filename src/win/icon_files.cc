@@ -14,15 +14,10 @@
 
 namespace {
 
-// Held by a writer while it writes its files, so no file has two writers.
-std::mutex& WriterLock() {
-  static std::mutex* const lock = new std::mutex;  // outlives exit: writers may still run
-  return *lock;
-}
-
 // The jobs not yet written, in the order their lists arrived, and whether a
-// thread is draining them. One drains at a time, so that each file ends up
-// with the icon of the last list that named its window.
+// thread is draining them. Only one drains at a time, so no file has two
+// writers and each file ends up with the icon of the last list that named its
+// window.
 struct WriterQueue {
   std::mutex mutex;
   std::deque<std::unique_ptr<IconJob>> jobs;
@@ -82,7 +77,6 @@ std::unique_ptr<IconJob> MakeIconJob(std::string iconFolder, const WindowRecord*
 
 void writeIconFiles(IconJob* job) {
   std::unique_ptr<IconJob> owned(job);
-  std::lock_guard<std::mutex> lock(WriterLock());
   for (const IconJob::Icon& icon : owned->icons) {
     std::string fileName = owned->iconFolder + std::to_string(icon.windowId) + ".png";
     std::FILE* file = std::fopen(fileName.c_str(), "wb");

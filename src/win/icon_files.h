@@ -29,7 +29,8 @@ std::unique_ptr<IconJob> MakeIconJob(std::string iconFolder, const WindowRecord*
                                      int32_t count);
 
 // Writes "<iconFolder><windowId>.png" for each icon, tracing each file, and
-// releases the job. Writers run one at a time. Any thread.
+// releases the job. Only one thread at a time may call it: the one that
+// drains the queue of StartIconWriter.
 void writeIconFiles(IconJob* job);
 
 // Queues the job behind those of earlier lists. Starts a detached writer

@@ -16,6 +16,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -209,40 +210,42 @@ TEST_F(IconWriterTest, WritesOnTheCallingThreadWhenNoThreadCanStart) {
   EXPECT_EQ("", Content(folder_ + "12.png"));
 }
 
-// Writers of several lists started at once: each one's trace lines form one
-// run, so no two of them were writing at the same time.
-TEST_F(IconWriterTest, WritersOfDifferentListsWriteOneAtATime) {
-  static constexpr int kWriters = 6;
+// Lists reported by several library threads at once: each list's trace lines
+// form one run, so no two lists were being written at the same time.
+TEST_F(IconWriterTest, ListsReportedByThreadsAtOnceAreWrittenOneListAtATime) {
+  static constexpr int kLists = 6;
   static constexpr int kIcons = 12;
+  const int threadsBefore = LiveThreads();
   std::atomic<int> started{0};
-  std::vector<std::thread> writers;
+  std::vector<std::thread> reporters;
   std::string printed = CaptureStdout([&] {
-    for (int w = 0; w < kWriters; ++w) {
-      auto* job = new IconJob;
-      job->iconFolder = folder_ + "w" + std::to_string(w) + "_";
+    for (int list = 0; list < kLists; ++list) {
+      auto job = std::make_unique<IconJob>();
+      job->iconFolder = folder_ + "w" + std::to_string(list) + "_";
       for (int i = 0; i < kIcons; ++i) {
-        job->icons.push_back({i, std::vector<unsigned char>(kWindowIconSize, 'a' + w)});
+        job->icons.push_back({i, std::vector<unsigned char>(kWindowIconSize, 'a' + list)});
       }
-      writers.emplace_back([&started, job] {
+      reporters.emplace_back([&started, job = std::move(job)]() mutable {
         ++started;
-        while (started < kWriters) std::this_thread::yield();
-        writeIconFiles(job);
+        while (started < kLists) std::this_thread::yield();
+        StartIconWriter(std::move(job));
       });
     }
-    for (std::thread& writer : writers) writer.join();
+    for (std::thread& reporter : reporters) reporter.join();
+    WaitForWriterToEnd(threadsBefore);
   });
 
-  std::vector<char> writerOfLine;
+  std::vector<char> listOfLine;
   std::istringstream lines(printed);
   const std::string prefix = "create ico file " + folder_ + "w";
   for (std::string line; std::getline(lines, line);) {
     ASSERT_EQ(0u, line.find(prefix)) << line;
-    writerOfLine.push_back(line[prefix.size()]);
+    listOfLine.push_back(line[prefix.size()]);
   }
-  ASSERT_EQ(static_cast<size_t>(kWriters * kIcons), writerOfLine.size());
-  for (size_t i = 0; i < writerOfLine.size(); i += kIcons) {
-    EXPECT_EQ(std::vector<char>(kIcons, writerOfLine[i]),
-              std::vector<char>(writerOfLine.begin() + i, writerOfLine.begin() + i + kIcons))
+  ASSERT_EQ(static_cast<size_t>(kLists * kIcons), listOfLine.size());
+  for (size_t i = 0; i < listOfLine.size(); i += kIcons) {
+    EXPECT_EQ(std::vector<char>(kIcons, listOfLine[i]),
+              std::vector<char>(listOfLine.begin() + i, listOfLine.begin() + i + kIcons))
         << printed;
   }
   EXPECT_EQ(std::string(kWindowIconSize, 'c'), Content(folder_ + "w2_11.png"));
@@ -290,19 +293,28 @@ TEST_F(IconWriterTest, ListsQueuedBehindABusyWriterAreWrittenInOrderByOneThread)
 }
 
 // A list that arrives while a writer runs needs no thread of its own, so a
-// failing thread start does not touch it; once the writer has ended, the next
-// list falls back to the calling thread.
+// failing thread start does not touch it, and its thread does not wait for the
+// writer; once the writer has ended, the next list falls back to the calling
+// thread.
 TEST_F(IconWriterTest, AListJoinsTheRunningWritersQueueEvenWhenNoThreadCouldStart) {
   const int threadsBefore = LiveThreads();
-  threadStarts = 0;
   std::string whileRunning = CaptureStdout([&] {
     HoldWriterAtGate();
+    // Opens the gate once the list is queued, or after a while should the call
+    // wait for the held writer instead.
+    std::promise<void> queued;
+    std::thread opener([this, queuedFuture = queued.get_future()] {
+      queuedFuture.wait_for(std::chrono::seconds(5));
+      ReleaseGate();
+    });
+    threadStarts = 0;
     failThreadStarts = true;
     StartIconWriter(ListJob(1, {1}));
-    ReleaseGate();
+    queued.set_value();
+    opener.join();
     WaitForWriterToEnd(threadsBefore);
   });
-  EXPECT_EQ(1, threadStarts);
+  EXPECT_EQ(0, threadStarts);
   EXPECT_EQ(CreateLines({0, 1}), whileRunning);
   EXPECT_EQ(IconOf(1, 1), Content(folder_ + "1.png"));
 
