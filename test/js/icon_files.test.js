@@ -143,14 +143,16 @@ test('deleteIcoFile deletes the matches where the search found them and traces e
 });
 
 test('bursts of lists of the same windows: the files end with the last list\'s icons, written list by list', async (t) => {
-  // Each burst reports the same windows four times, in another order and
-  // with other icons each time, and a window of each list's own last.
-  const shared = [1, 2, 3, 4, 5, 6];
-  const orders = shared.slice(0, 4).map((_, list) => [...shared.slice(list), ...shared.slice(0, list)]);
+  // Each burst reports the same three windows three times, in another order
+  // and with other icons each time, and a window of each list's own last.
+  // The icons are small: the sooner one list follows another, the more often
+  // writers that race for their turn take them out of order.
+  const shared = [1, 2, 3];
+  const orders = shared.map((_, list) => [...shared.slice(list), ...shared.slice(0, list)]);
   const bursts = Array.from({ length: 20 }, (_, burst) => orders.map((order, list) => {
     const seed = orders.length * burst + list;
     const own = 100 + seed;
-    return [...order, own].map((id) => ({ id, title: `w${id}`, icon: id === own ? 10 : ICON_FIELD - seed, iconSeed: seed }));
+    return [...order, own].map((id) => ({ id, title: `w${id}`, icon: id === own ? 10 : 200, iconSeed: seed }));
   }));
   const run = await runKeepingFolder(t, async ({ addon, standin, until, params }) => {
     const fs = require('fs');
@@ -186,4 +188,35 @@ test('bursts of lists of the same windows: the files end with the last list\'s i
   });
   const lines = bursts.flat().flatMap((list) => list.map(({ id }) => `create ico file icons/${id}.png`));
   assert.deepEqual(iconLines(run.stdout), lines);
+});
+
+test('the host exits cleanly while the writer is still working through queued lists', async (t) => {
+  // The first list's only file is a pipe, which holds the writer until the
+  // scenario has read the icon from it; the other lists queue up meanwhile,
+  // and the scenario exits as soon as it lets the writer go on.
+  const lists = 2000;
+  const gateBytes = 300000;  // more than a pipe holds
+  const run = await runKeepingFolder(t, async ({ addon, standin, params }) => {
+    const fs = require('fs');
+    fs.mkdirSync('icons');
+    require('child_process').execFileSync('mkfifo', ['icons/0.png']);
+    const gate = fs.openSync('icons/0.png', fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
+    addon.initVqSdk(0, 'logs', () => {});
+    addon.getWindowList('icons/');
+    standin.fireWindowLists([[{ id: 0, icon: params.gateBytes }]]);
+    standin.fireWindowLists(Array.from({ length: params.lists }, (_, i) => [{ id: i + 1, icon: 16 }]));
+    const chunk = Buffer.alloc(65536);
+    for (let read = 0; read < params.gateBytes;) {
+      try {
+        read += fs.readSync(gate, chunk);
+      } catch (error) {
+        if (error.code !== 'EAGAIN') throw error;
+      }
+    }
+  }, { params: { lists, gateBytes } });
+
+  const lines = iconLines(run.stdout);
+  const all = Array.from({ length: lists + 1 }, (_, id) => `create ico file icons/${id}.png`);
+  assert.ok(lines.length < all.length, `the writer had written all ${lines.length} files before the exit`);
+  assert.deepEqual(lines, all.slice(0, lines.length));
 });
