@@ -50,6 +50,7 @@
       'target_name': 'tovrix_project_addon',
       'sources': [
         '<@(shared_binding_sources)',
+        'src/win/bridge_start.cc',
         'src/win/exports_win.cc',
         'src/win/entry_points.cc',
         'src/win/icon_files.cc',

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "bridge_start.h"
 #include "exports.h"
 #include "tovrix_project_lib.h"
 #include "trace.h"
@@ -273,12 +274,24 @@ NAN_METHOD(unInstallDriver) { ReturnInteger(info, Facade()->UnInstallDriver()); 
 
 namespace {
 
+// The module's handles, threads and callbacks all belong to the host's
+// default loop, which only its main thread may touch.
+bool OnMainThread() { return Nan::GetCurrentEventLoop() == uv_default_loop(); }
+
 // Sets the build's functions on the exports object, in table order, as
 // functions without names of their own. Each is defined as an own property,
 // where Nan::Export would store it: V8 turns an object that takes this many
 // stores into a slow dictionary, which every later call then pays for in its
 // lookup. The results are not looked at.
+// A load on any other thread (a worker's) sets nothing, starts nothing and
+// throws in that thread's require.
 NAN_MODULE_INIT(Init) {
+  if (!OnMainThread()) {
+    PrepareRefusedLoad();
+    Nan::ThrowError("tovrix_project_addon_win must be loaded on the main thread, not in a worker");
+    return;
+  }
+  StartBridge();
   v8::Local<v8::Context> context = Nan::GetCurrentContext();
   for (size_t i = 0; i < kExportCount; ++i) {
     v8::Local<v8::Function> function =

@@ -12,7 +12,7 @@ std::list<Task> TaskQueue::TakeAll() {
   return taken;
 }
 
-V8TaskService::V8TaskService() {
+void V8TaskService::Start() {
   asyncReady = uv_async_init(uv_default_loop(), &async, OnAsync) == 0;
   async.data = &queue;
 }

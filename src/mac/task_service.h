@@ -26,9 +26,9 @@ class TaskQueue {
 
 class V8TaskService {
  public:
-  // Initialises the handle on the host's default loop. Only call this from
-  // the event loop thread.
-  V8TaskService();
+  // Initialises the handle on the host's default loop, which keeps that loop
+  // alive from then on. Only call this from the event loop thread.
+  void Start();
 
   // Queues the call of `callable` with `args`, which the script thread makes
   // on a later turn of the loop. Wake-ups merge: one turn runs every task
@@ -46,12 +46,15 @@ class V8TaskService {
   static void RunPendingTasks(uv_async_t* handle);
 
   uv_async_t async{};
-  bool asyncReady = false;  // a handle that failed to initialise is never woken
+  // Written by Start, before any thread that posts exists. A handle that is
+  // not initialised is never woken.
+  bool asyncReady = false;
   TaskQueue queue;
 };
 
-// Made at load, on the script thread, and never destroyed, so that the pump
-// thread can post until the process has gone.
+// Made at load and never destroyed, so that the pump thread can post until
+// the process has gone. Its handle waits for Start: the module may be loaded
+// on a thread whose loop is not the host's.
 extern V8TaskService* const g_v8TaskService;
 
 #endif  // TOVRIX_MAC_TASK_SERVICE_H_

@@ -21,6 +21,7 @@
           'sources': [
             '<@(shared_binding_sources)',
             '../platform/platform_posix.cc',
+            'bridge_start.cc',
             'exports_mac.cc',
             'placeholders.cc',
             'session_events.cc',

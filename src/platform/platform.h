@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -19,13 +20,14 @@ extern const char kSdkFolder[];
 // backslash, a forward slash or a drive's colon; elsewhere a slash.
 extern const char kFolderDelimiters[];
 
-// Writes the running executable's full path (the host, not this module) into
-// `buffer`, NUL-terminated. False when it does not fit or cannot be read.
-bool ExecutablePath(char* buffer, size_t size);
+// Sets `path` to the running executable's full path (the host, not this
+// module), however long. False, leaving `path` alone, when it cannot be read.
+// Any thread.
+bool ExecutablePath(std::string* path);
 
-// Writes the process's current directory into `buffer`, NUL-terminated.
-// False when it does not fit or cannot be read.
-bool CurrentDirectory(char* buffer, size_t size);
+// Sets `path` to the process's current directory, however long. False,
+// leaving `path` alone, when it cannot be read. Any thread.
+bool CurrentDirectory(std::string* path);
 
 // True for a script host (node or electron), whose SDK folder lies below the
 // current directory instead of beside the executable. Windows looks for
@@ -64,6 +66,10 @@ bool RemoveFile(const char* path);
 void* AllocateZeroedPages(size_t size);
 // Returns pages of AllocateZeroedPages; null is ignored. Any thread.
 void FreePages(void* pages, size_t size);
+
+// Keeps the library that holds this code loaded until the process ends, even
+// once whoever loaded it unloads it. False when it cannot be kept. Any thread.
+bool KeepThisLibraryLoaded();
 
 }  // namespace platform
 

@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
@@ -67,22 +68,47 @@ bool MatchesWildcards(const char* pattern, const char* name) {
 }  // namespace
 
 #if defined(__APPLE__)
-bool ExecutablePath(char* buffer, size_t size) {
-  uint32_t capacity = static_cast<uint32_t>(size);
-  return _NSGetExecutablePath(buffer, &capacity) == 0;
+bool ExecutablePath(std::string* path) {
+  // A buffer that is too small makes the call fail and report the size it
+  // needs, the terminator included.
+  std::string buffer(256, '\0');
+  uint32_t size = static_cast<uint32_t>(buffer.size());
+  if (_NSGetExecutablePath(&buffer[0], &size) != 0) {
+    buffer.resize(size);
+    if (_NSGetExecutablePath(&buffer[0], &size) != 0) return false;
+  }
+  buffer.resize(strlen(buffer.c_str()));
+  path->swap(buffer);
+  return true;
 }
 #else
-bool ExecutablePath(char* buffer, size_t size) {
-  // readlink neither terminates nor reports a cut, so a full buffer fails.
-  ssize_t length = readlink("/proc/self/exe", buffer, size);
-  if (length < 0 || static_cast<size_t>(length) >= size) return false;
-  buffer[length] = '\0';
-  return true;
+bool ExecutablePath(std::string* path) {
+  // readlink neither terminates nor reports a cut, so only a result shorter
+  // than the buffer is the whole path.
+  std::string buffer(256, '\0');
+  for (;;) {
+    ssize_t length = readlink("/proc/self/exe", &buffer[0], buffer.size());
+    if (length < 0) return false;
+    if (static_cast<size_t>(length) < buffer.size()) {
+      buffer.resize(static_cast<size_t>(length));
+      path->swap(buffer);
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
 }
 #endif
 
-bool CurrentDirectory(char* buffer, size_t size) {
-  return getcwd(buffer, size) != nullptr;
+bool CurrentDirectory(std::string* path) {
+  // getcwd fails with ERANGE, and only then, when the buffer is too small.
+  std::string buffer(256, '\0');
+  while (getcwd(&buffer[0], buffer.size()) == nullptr) {
+    if (errno != ERANGE) return false;
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(strlen(buffer.c_str()));
+  path->swap(buffer);
+  return true;
 }
 
 bool IsScriptHost(const char* executablePath) {
@@ -159,3 +185,18 @@ char* utf8ToAnsi(const char* text) {
   memcpy(copy, text, size);
   return copy;
 }
+
+namespace platform {
+
+// The reference taken here is never dropped, and the library is marked never
+// to be unmapped.
+bool KeepThisLibraryLoaded() {
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&KeepThisLibraryLoaded), &info) == 0 ||
+      info.dli_fname == nullptr) {
+    return false;
+  }
+  return dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}
+
+}  // namespace platform

@@ -16,18 +16,42 @@ const char kPathSeparator = '\\';
 const char kSdkFolder[] = "VQSDK\\windows\\lib_32";
 const char kFolderDelimiters[] = "\\/:";
 
-bool ExecutablePath(char* buffer, size_t size) {
+bool ExecutablePath(std::string* path) {
   // GetModuleFileNameA cuts a path that does not fit and then returns the
-  // buffer's size, so only a shorter result is the whole path.
-  DWORD length = GetModuleFileNameA(nullptr, buffer, static_cast<DWORD>(size));
-  return length > 0 && length < size;
+  // buffer's size, so only a shorter result is the whole path. No path is
+  // longer than this many characters.
+  constexpr DWORD kLongestPath = 32767;
+  std::string buffer(MAX_PATH, '\0');
+  for (;;) {
+    DWORD size = static_cast<DWORD>(buffer.size());
+    DWORD length = GetModuleFileNameA(nullptr, &buffer[0], size);
+    if (length == 0) return false;
+    if (length < size) {
+      buffer.resize(length);
+      path->swap(buffer);
+      return true;
+    }
+    if (size > kLongestPath) return false;
+    buffer.resize(size * 2 <= kLongestPath ? size * 2 : kLongestPath + 1);
+  }
 }
 
-bool CurrentDirectory(char* buffer, size_t size) {
+bool CurrentDirectory(std::string* path) {
   // GetCurrentDirectoryA returns the size it needs, terminator included, when
-  // the buffer is too small, and the length without it when it fits.
-  DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(size), buffer);
-  return length > 0 && length < size;
+  // the buffer is too small, and the length without it when it fits. Another
+  // thread may change the directory between the two calls.
+  for (;;) {
+    DWORD size = GetCurrentDirectoryA(0, nullptr);
+    if (size == 0) return false;
+    std::string buffer(size, '\0');
+    DWORD length = GetCurrentDirectoryA(size, &buffer[0]);
+    if (length == 0) return false;
+    if (length < size) {
+      buffer.resize(length);
+      path->swap(buffer);
+      return true;
+    }
+  }
 }
 
 bool IsScriptHost(const char* executablePath) {
@@ -133,3 +157,15 @@ char* utf8ToAnsi(const char* text) {
   delete[] wide;
   return ansi;
 }
+
+namespace platform {
+
+// A pinned module stays loaded whatever FreeLibrary calls follow.
+bool KeepThisLibraryLoaded() {
+  HMODULE module = nullptr;
+  return GetModuleHandleExW(
+             GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+             reinterpret_cast<LPCWSTR>(&KeepThisLibraryLoaded), &module) != 0;
+}
+
+}  // namespace platform

@@ -5,12 +5,18 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const path = require('path');
 const standin = require('../support/standin');
 const { runClean, pointerLine, assertTrace } = require('./helpers/scenario_checks');
+const { folderOfLength } = require('./helpers/deep_folders');
 
 const SDK_FOLDER = 'VQSDK/windows/lib_32';
 const DLL = pointerLine('dll = ');
 const SWITCH = pointerLine('switch_transmode_fun = ');
+
+// Why a load gives up when the SDK folder below `folder` does not fit.
+const tooLongLine = (folder) =>
+  `addon SDK folder is longer than 259 characters, the sender library is not loaded: ${folder}/${SDK_FOLDER}`;
 
 const hosts = [
   {
@@ -155,15 +161,12 @@ test('a current directory too long for the folder buffers fails the load cleanly
   const run = await runClean(({ addon, standin: library, cwd, params }) => {
     const fs = require('fs');
     const path = require('path');
+    const { folderOfLength } = require('../js/helpers/deep_folders');
     const libraryFile = path.join(cwd, 'VQSDK', 'windows', 'lib_32', 'tovrix_sender_wrapper.dll');
-    // A folder below cwd whose path is `length` characters long, with a hard
-    // link to the library below it, so that a load shares the stand-in's state.
+    // A hard link to the library below the folder, so that a load shares the
+    // stand-in's state.
     const deepFolder = (length, letter) => {
-      let folder = cwd;
-      while (folder.length < length) {
-        const room = length - folder.length - 1;
-        folder = path.join(folder, letter.repeat(room <= 100 ? room : 50));
-      }
+      const folder = folderOfLength(cwd, length, letter);
       const sdkFolder = path.join(folder, 'VQSDK', 'windows', 'lib_32');
       fs.mkdirSync(sdkFolder, { recursive: true });
       fs.linkSync(libraryFile, path.join(sdkFolder, 'tovrix_sender_wrapper.dll'));
@@ -178,15 +181,109 @@ test('a current directory too long for the folder buffers fails the load cleanly
     });
   }, { params: { steps } });
 
-  const longest = run.result[2];
+  const [tooDeep, oneTooLong, longest] = run.result;
   assert.deepEqual(run.result.map(({ folder, ...outcome }) => [folder.length, outcome]), [
     [300, { returned: 'undefined', screens: 0, calls: 0 }],
     [239, { returned: 'undefined', screens: 0, calls: 0 }],
     [238, { returned: 'undefined', screens: 2, calls: 2 }],  // the create call and the screen count
   ]);
   assertTrace(run.stdout, [
-    'set transform mode is 1',
-    'set transform mode is 2',
+    'set transform mode is 1', tooLongLine(tooDeep.folder),
+    'set transform mode is 2', tooLongLine(oneTooLong.folder),
     'set transform mode is 3', `path = ${longest.folder}/${SDK_FOLDER}`, DLL, SWITCH, 'libHander = 7',
   ]);
 });
+
+// What the host's path may be is no limit: only the folder the library is
+// looked for in has to fit, with the SDK folder below it.
+const deepHosts = [
+  {
+    name: 'a node host deeper than the buffers, started in a short directory, takes the directory',
+    executable: 'node',
+    folderLength: 300,
+    trace: ({ cwd }) => ['set transform mode is 3', `path = ${cwd}/${SDK_FOLDER}`, DLL, SWITCH, 'libHander = 7'],
+  },
+  {
+    name: 'a host whose long file name makes its path too long, in a folder that fits, takes the folder',
+    executable: `caster-${'n'.repeat(40)}`,
+    folderLength: 238,
+    trace: ({ hostFolder }) => ['set transform mode is 3', `cur_process_path is ${hostFolder}`,
+      `path = ${hostFolder}/${SDK_FOLDER}`, DLL, SWITCH, 'libHander = 7'],
+  },
+];
+
+for (const { name, executable, folderLength, trace } of deepHosts) {
+  test(`initVqSdk: ${name}`, async () => {
+    const run = await runClean(({ addon, cwd }) => {
+      addon.initVqSdk(3, 'logs', () => {});
+      return { cwd, host: process.execPath };
+    }, { executable, executableFolder: (tmp) => folderOfLength(tmp, folderLength) });
+
+    const { cwd, host } = run.result;
+    const hostFolder = path.dirname(host);
+    assert.equal(hostFolder.length, folderLength);
+    assert.ok(host.length >= 260, `the host's path has only ${host.length} characters`);
+    assertTrace(run.stdout, trace({ cwd, hostFolder }));
+  });
+}
+
+// Loads that give up on a folder too long say why, and otherwise fail as a
+// load without the library does.
+const tooLongFolders = [
+  {
+    name: 'a host folder one character too long',
+    executable: 'caster',
+    folderLength: 239,
+    trace: ({ hostFolder }) => [`cur_process_path is ${hostFolder}`, tooLongLine(hostFolder)],
+  },
+  {
+    name: 'a host folder longer than the buffers',
+    executable: 'caster',
+    folderLength: 400,
+    trace: ({ hostFolder }) => [`cur_process_path is ${hostFolder}`, tooLongLine(hostFolder)],
+  },
+  {
+    name: 'a current directory too long for a node host',
+    directoryLength: 239,
+    trace: ({ directory }) => [tooLongLine(directory)],
+  },
+];
+
+for (const { name, executable, folderLength, directoryLength, trace } of tooLongFolders) {
+  test(`initVqSdk: ${name} fails the load with the reason, the reverse notify armed`, async () => {
+    const run = await runClean(async ({ addon, standin: library, cwd, params }) => {
+      const fs = require('fs');
+      const path = require('path');
+      const { folderOfLength } = require('../js/helpers/deep_folders');
+      if (params.directoryLength) {
+        // Holding a hard link to the library, so that only the length stops
+        // the load and a load would show in the stand-in's calls.
+        const directory = folderOfLength(cwd, params.directoryLength);
+        const sdkFolder = path.join(directory, 'VQSDK', 'windows', 'lib_32');
+        fs.mkdirSync(sdkFolder, { recursive: true });
+        fs.linkSync(path.join(cwd, 'VQSDK', 'windows', 'lib_32', 'tovrix_sender_wrapper.dll'),
+          path.join(sdkFolder, 'tovrix_sender_wrapper.dll'));
+        process.chdir(directory);
+      }
+      addon.initVqSdk(3, 'logs', () => {});
+      const absent = { screens: addon.getScreenCount(), mirrorMode: addon.setMirrorMode(1) };
+      // An armed record keeps the loop alive, so the loop never drains.
+      const loop = await new Promise((resolve) => {
+        setTimeout(resolve, 500, 'alive').unref();
+        process.once('beforeExit', () => resolve('drained'));
+      });
+      return { host: process.execPath, directory: process.cwd(), absent, loop, calls: library.calls() };
+    }, {
+      executable,
+      executableFolder: folderLength && ((tmp) => folderOfLength(tmp, folderLength)),
+      params: { directoryLength },
+    });
+
+    const { host, directory, ...result } = run.result;
+    const hostFolder = path.dirname(host);
+    if (folderLength) assert.equal(hostFolder.length, folderLength);
+    if (directoryLength) assert.equal(directory.length, directoryLength);
+    assert.deepEqual(result, { absent: { screens: 0, mirrorMode: -1 }, loop: 'alive', calls: [] });
+    assertTrace(run.stdout, ['set transform mode is 3', ...trace({ hostFolder, directory })]);
+  });
+}

@@ -1,14 +1,18 @@
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -210,28 +214,93 @@ TEST(Utf8ToAnsiTest, NullGivesANewEmptyText) {
   delete[] copy;
 }
 
-// Both fill a buffer that must hold the path and its terminator.
-void ExpectFitsOnlyWithRoomForTheTerminator(bool (*read)(char*, size_t),
-                                            const std::string& expected) {
-  std::vector<char> buffer(expected.size() + 1, '#');
-  EXPECT_TRUE(read(buffer.data(), buffer.size()));
-  EXPECT_EQ(std::string(buffer.data()), expected);
-  EXPECT_FALSE(read(buffer.data(), expected.size()));
+// Deeper than the 260 bytes of the Windows path buffers, and than the first
+// buffers that both readers try.
+constexpr size_t kDeepPathLength = 700;
+
+// A folder path below `parent` exactly `length` characters long.
+fs::path FolderOfLength(const fs::path& parent, size_t length) {
+  fs::path folder = parent;
+  while (folder.string().size() < length) {
+    size_t room = length - folder.string().size() - 1;
+    folder /= std::string(room <= 100 ? room : 50, 'd');
+  }
+  return folder;
 }
 
-TEST(ExecutablePathTest, FitsOnlyWithRoomForTheTerminator) {
-  std::vector<char> buffer(4096);
-  ASSERT_TRUE(platform::ExecutablePath(buffer.data(), buffer.size()));
-  std::string path(buffer.data());
+// A copy of this program started with this variable set writes what
+// ExecutablePath reads into the file it names, and ends before any test runs.
+const char kPathReportVariable[] = "TOVRIX_EXECUTABLE_PATH_REPORT";
+
+const bool kReportsItsPathOnly = [] {
+  const char* report = std::getenv(kPathReportVariable);
+  if (report == nullptr) return false;
+  std::string path;
+  bool read = platform::ExecutablePath(&path);
+  {
+    std::ofstream file(report);
+    file << (read ? path : "(not read)");
+  }
+  _exit(read ? 0 : 1);
+}();
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream stream(file);
+  return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+TEST(ExecutablePathTest, ReadsThisProgram) {
+  std::string path = "unchanged";
+  ASSERT_TRUE(platform::ExecutablePath(&path));
   EXPECT_EQ(fs::path(path).filename(), "platform_posix_test");
   EXPECT_TRUE(fs::equivalent(path, "/proc/self/exe"));
-  ExpectFitsOnlyWithRoomForTheTerminator(platform::ExecutablePath, path);
 }
 
-TEST_F(TempFolderTest, CurrentDirectoryFitsOnlyWithRoomForTheTerminator) {
-  fs::current_path(folder_);
-  ExpectFitsOnlyWithRoomForTheTerminator(platform::CurrentDirectory,
-                                         folder_.string());
+TEST_F(TempFolderTest, ExecutablePathOfAProgramInADeepFolderIsWhole) {
+  const fs::path folder = FolderOfLength(folder_, kDeepPathLength);
+  ASSERT_TRUE(fs::create_directories(folder));
+  const fs::path copy = folder / "host";
+  // A hard link where the file system allows one, else a copy.
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  std::error_code error;
+  fs::create_hard_link(self, copy, error);
+  if (error) {
+    ASSERT_TRUE(fs::copy_file(self, copy, error)) << error.message();
+  }
+  const fs::path report = folder_ / "report";
+  std::string assignment = std::string(kPathReportVariable) + "=" + report.string();
+  std::string program = copy.string();
+  char* arguments[] = {program.data(), nullptr};
+  char* environment[] = {assignment.data(), nullptr};
+  pid_t child;
+  ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments,
+                        environment),
+            0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFile(report), program);
+}
+
+TEST_F(TempFolderTest, CurrentDirectoryOfADeepFolderIsWhole) {
+  const fs::path folder = FolderOfLength(folder_, kDeepPathLength);
+  ASSERT_TRUE(fs::create_directories(folder));
+  for (const fs::path& directory : {folder_, folder}) {
+    fs::current_path(directory);
+    std::string path = "unchanged";
+    EXPECT_TRUE(platform::CurrentDirectory(&path));
+    EXPECT_EQ(path, directory.string());
+  }
+}
+
+TEST_F(TempFolderTest, CurrentDirectoryThatWasRemovedIsNotRead) {
+  const fs::path folder = FolderOfLength(folder_, kDeepPathLength);
+  ASSERT_TRUE(fs::create_directories(folder));
+  fs::current_path(folder);
+  ASSERT_TRUE(fs::remove(folder));
+  std::string path = "unchanged";
+  EXPECT_FALSE(platform::CurrentDirectory(&path));
+  EXPECT_EQ(path, "unchanged");
 }
 
 }  // namespace

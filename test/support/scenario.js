@@ -23,12 +23,15 @@ const MODULES = {
 const SDK_FOLDER = path.join('VQSDK', 'windows', 'lib_32');
 const LIBRARY_FILE = 'tovrix_sender_wrapper.dll';
 
-// The node binary under another name, in <tmp>/bin: a host that is not node
-// takes its own folder as the SDK's base. Returns that folder.
-function installHost(tmp, name) {
-  const bin = path.join(tmp, 'bin');
-  fs.mkdirSync(bin);
-  const host = path.join(bin, name);
+// The file names of the hosts that take the current directory as the SDK's
+// base instead of their own folder.
+const SCRIPT_HOSTS = ['node', 'electron'];
+
+// The node binary under another name, in `folder` (made with its parents).
+// Returns the host's path.
+function installHost(folder, name) {
+  fs.mkdirSync(folder, { recursive: true });
+  const host = path.join(folder, name);
   try {
     fs.linkSync(process.execPath, host);
   } catch {
@@ -48,7 +51,10 @@ function reviveBuffers(key, value) {
 //   library: 'full' (default) | 'partial' | 'nocreate' | null (none in place)
 //   params: JSON-serialisable value handed to fn as context.params
 //   executable: a file name such as 'caster': run node under that name from
-//     <tmp>/bin, with the library below <tmp>/bin instead of <tmp>
+//     <tmp>/bin, with the library below <tmp>/bin instead of <tmp> (unless the
+//     name is 'node' or 'electron', which take the current directory)
+//   executableFolder: (tmp) => a folder below tmp to install the executable
+//     in instead of <tmp>/bin, for hosts in deep folders
 //   env: variables added to the child's environment
 //   timeoutMs: the child is killed after this long (default 20000)
 //   keepDir: keep the temporary folder (default false: it is removed)
@@ -57,12 +63,13 @@ function reviveBuffers(key, value) {
 // when fn failed or returned nothing. cwd is the temporary folder.
 function runScenario(fn, options = {}) {
   const {
-    module = 'win', library = 'full', params, executable, env, timeoutMs = 20000, keepDir = false,
+    module = 'win', library = 'full', params, executable, executableFolder = (tmp) => path.join(tmp, 'bin'),
+    env, timeoutMs = 20000, keepDir = false,
   } = options;
   if (module !== null && !MODULES[module]) throw new Error(`runScenario: unknown module ${module}`);
   const cwd = fs.mkdtempSync(path.join(os.tmpdir(), 'tovrix-scenario-'));
-  const host = executable ? installHost(cwd, executable) : process.execPath;
-  const hostFolder = executable ? path.dirname(host) : cwd;
+  const host = executable ? installHost(executableFolder(cwd), executable) : process.execPath;
+  const hostFolder = executable && !SCRIPT_HOSTS.includes(executable) ? path.dirname(host) : cwd;
 
   let libraryFile = null;
   if (library !== null) {

@@ -10,48 +10,73 @@
 
 namespace {
 
-using PathReader = bool (*)(char*, size_t);
-
-// Reads through `read` into a buffer of `size` bytes; a guard byte after the
-// buffer shows any write past its end.
-bool ReadIntoBuffer(PathReader read, size_t size, std::string* text,
-                    bool* overran) {
-  std::string buffer(size + 1, '#');
-  bool fits = read(&buffer[0], size);
-  *overran = buffer[size] != '#';
-  if (fits) *text = buffer.c_str();
-  return fits;
+// run.sh runs these tests once more from copies of the program whose paths
+// are longer than MAX_PATH.
+TEST(HostPaths, ExecutablePathIsReadWhole) {
+  std::string path = "unchanged";
+  ASSERT_TRUE(platform::ExecutablePath(&path));
+  EXPECT_EQ(OwnExecutablePath(), path);
 }
 
-TEST(HostPaths, BuffersFitOnlyWithRoomForTheTerminator) {
-  struct Reader {
-    const char* name;
-    PathReader read;
-    std::string expected;
-  };
-  char folder[MAX_PATH];
-  GetCurrentDirectoryA(sizeof folder, folder);
-  const Reader readers[] = {
-      {"ExecutablePath", platform::ExecutablePath, OwnExecutablePath()},
-      {"CurrentDirectory", platform::CurrentDirectory, folder},
-  };
-  for (const Reader& reader : readers) {
-    const size_t length = reader.expected.size();
-    const struct {
-      size_t size;
-      bool fits;
-    } cases[] = {{0, false},         {1, false},         {length - 1, false},
-                 {length, false},    {length + 1, true}, {MAX_PATH, true}};
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(reader.name) + " into " +
-                   std::to_string(c.size) + " bytes");
-      std::string text;
-      bool overran;
-      EXPECT_EQ(c.fits, ReadIntoBuffer(reader.read, c.size, &text, &overran));
-      EXPECT_FALSE(overran);
-      if (c.fits) {
-        EXPECT_EQ(reader.expected, text);
-      }
+// Puts the current directory back when a test ends.
+class CurrentDirectoryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_.resize(GetCurrentDirectoryW(0, nullptr));
+    previous_.resize(GetCurrentDirectoryW(previous_.size(), &previous_[0]));
+  }
+  void TearDown() override { SetCurrentDirectoryW(previous_.c_str()); }
+
+  std::wstring previous_;
+};
+
+// A folder path below `parent`, `length` characters long; ASCII, so that it
+// reads the same in the ANSI code page.
+std::string FolderOfLength(const std::string& parent, size_t length) {
+  std::string folder = parent;
+  while (folder.size() < length) {
+    size_t room = length - folder.size() - 1;
+    folder += "\\" + std::string(room <= 100 ? room : 50, 'd');
+  }
+  return folder;
+}
+
+// Makes `folder` with its parents, through the wide calls that take paths
+// longer than MAX_PATH.
+bool MakeFolders(const std::string& folder) {
+  for (size_t end = folder.find('\\', 3); ; end = folder.find('\\', end + 1)) {
+    const std::string part = folder.substr(0, end);
+    const std::wstring wide = L"\\\\?\\" + std::wstring(part.begin(), part.end());
+    if (!CreateDirectoryW(wide.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+      return false;
+    }
+    if (end == std::string::npos) return true;
+  }
+}
+
+// Windows keeps a current directory of up to MAX_PATH characters for the
+// ANSI calls; a deeper one (which wine lets the wide call set) must then be
+// read whole or not at all, never cut.
+TEST_F(CurrentDirectoryTest, IsReadWholeOrNotAtAll) {
+  const std::string folder = MakeTestFolder();
+  ASSERT_FALSE(folder.empty());
+  const struct {
+    size_t length;
+    bool mayBeUnreadable;
+  } cases[] = {{folder.size(), false}, {MAX_PATH - 2, false}, {400, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("a current directory of " + std::to_string(c.length));
+    const std::string directory = FolderOfLength(folder, c.length);
+    ASSERT_TRUE(MakeFolders(directory));
+    const std::wstring wide(directory.begin(), directory.end());
+    ASSERT_TRUE(SetCurrentDirectoryW(wide.c_str()));
+    std::string path = "unchanged";
+    if (platform::CurrentDirectory(&path)) {
+      EXPECT_EQ(directory, path);
+    } else {
+      EXPECT_TRUE(c.mayBeUnreadable);
+      EXPECT_EQ("unchanged", path);
     }
   }
 }

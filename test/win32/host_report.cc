@@ -11,10 +11,10 @@
 int WriteHostReport() {
   // Binary, so that the lines end as written and not in "\r\n".
   _setmode(_fileno(stdout), _O_BINARY);
-  char path[kFolderBufferSize];
-  if (platform::ExecutablePath(path, sizeof path)) {
-    std::printf("path=%s\nscript_host=%d\n", path,
-                platform::IsScriptHost(path));
+  std::string path;
+  if (platform::ExecutablePath(&path)) {
+    std::printf("path=%s\nscript_host=%d\n", path.c_str(),
+                platform::IsScriptHost(path.c_str()));
   }
   char searchFolder[kFolderBufferSize];
   if (BuildSearchFolder(searchFolder)) {

@@ -48,6 +48,33 @@ mkdir -p "$scratch"
 cd "$scratch"
 status=0
 run_wine "$build/platform_test.exe" "$@" 2>>"$wine_log" || status=$?
+
+# Wine starts no program whose path is longer than MAX_PATH from another
+# program, only from here, so the checks of the program's own path run again
+# from copies that deep: one whose folder fits the SDK folder's buffer (238
+# characters) but whose file name makes the path too long, one whose folder
+# alone is too long, and a script host there, which takes this short current
+# directory instead. Wine sees this folder as Z: followed by its path.
+repeat() { head -c "$1" /dev/zero | tr '\0' "$2"; }
+# Prints a folder below $scratch whose Windows path is $1 characters long.
+deep_folder() {
+  local folder="$scratch/deep$1" room
+  while (( ${#folder} + 2 < $1 )); do
+    room=$(( $1 - 2 - ${#folder} - 1 ))
+    folder+="/$(repeat $(( room <= 100 ? room : 50 )) d)"
+  done
+  echo "$folder"
+}
+if [ "$status" -eq 0 ] && [ "$#" -eq 0 ]; then
+  for copy in "$(deep_folder 238)/platform_test_$(repeat 40 n).exe" \
+              "$(deep_folder 300)/platform_test.exe" \
+              "$(deep_folder 300)/node.exe"; do
+    mkdir -p "$(dirname "$copy")"
+    cp "$build/platform_test.exe" "$copy"
+    run_wine "$copy" --gtest_filter='HostPaths.*:SdkFolder.TheFolderTaken*' \
+      2>>"$wine_log" || status=$?
+  done
+fi
 if [ "$status" -ne 0 ]; then
   echo "run.sh: the Windows tests failed ($status)." \
     "Wine's own messages are in $wine_log" >&2

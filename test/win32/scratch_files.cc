@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string& ScratchRoot() {
+std::string& Root() {
   static std::string root;
   return root;
 }
@@ -17,8 +17,10 @@ std::string& ScratchRoot() {
 void RememberScratchRoot() {
   char folder[MAX_PATH];
   DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
-  ScratchRoot().assign(folder, length);
+  Root().assign(folder, length);
 }
+
+const std::string& ScratchRoot() { return Root(); }
 
 std::string MakeTestFolder() {
   // Numbered, so that repeated runs of a test (--gtest_repeat) each get one.
@@ -47,9 +49,12 @@ bool PathExists(const std::string& path) {
 }
 
 std::string OwnExecutablePath() {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  return std::string(path, length);
+  // Room for the longest path, since run.sh also starts copies from folders
+  // deeper than MAX_PATH.
+  std::string path(32768, '\0');
+  DWORD length = GetModuleFileNameA(nullptr, &path[0], path.size());
+  path.resize(length);
+  return path;
 }
 
 std::string FolderOf(const std::string& path) {

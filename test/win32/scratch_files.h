@@ -9,6 +9,10 @@
 // from main before any test runs.
 void RememberScratchRoot();
 
+// That folder, where the program started; tests that change the current
+// directory put it back.
+const std::string& ScratchRoot();
+
 // A new empty folder for the running test, named after it; empty when it
 // cannot be made.
 std::string MakeTestFolder();

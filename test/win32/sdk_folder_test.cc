@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "child_process.h"
 #include "host_report.h"
 #include "scratch_files.h"
+#include "win/sdk_folder.h"
 
 namespace {
 
@@ -26,6 +29,12 @@ std::string MakeFolderOfLength(const std::string& parent, size_t length) {
   const std::string folder =
       parent + "\\" + std::string(length - parent.size() - 1, 'x');
   return MakeFolder(folder) ? folder : std::string();
+}
+
+// The trace of a load that gives up on `searchFolder`.
+std::string TooLongLine(const std::string& searchFolder) {
+  return "addon SDK folder is longer than 259 characters, the sender library "
+         "is not loaded: " + searchFolder + "\n";
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -101,10 +110,56 @@ TEST(SdkFolder, FailsCleanlyWhenTheFolderIsTooLong) {
     ASSERT_TRUE(RunChild(copy, kReportHostArgument,
                          c.longHostFolder ? caseFolder : longFolder, &run));
     EXPECT_EQ(0u, run.exitCode);
+    const std::string searchFolder = longFolder + kSdkBelowFolder;
     EXPECT_TRUE(EndsWith(run.output,
-                         c.fits ? SearchFolderLine(longFolder + kSdkBelowFolder)
-                                : NoSearchFolderLine()))
+                         c.fits ? SearchFolderLine(searchFolder)
+                                : TooLongLine(searchFolder) + NoSearchFolderLine()))
         << run.output;
+  }
+}
+
+// Writes what std::cout receives while it lives into `text`.
+class CapturedTrace {
+ public:
+  explicit CapturedTrace(std::string* text)
+      : text_(text), previous_(std::cout.rdbuf(stream_.rdbuf())) {}
+  ~CapturedTrace() {
+    std::cout.rdbuf(previous_);
+    *text_ = stream_.str();
+  }
+
+ private:
+  std::string* text_;
+  std::ostringstream stream_;
+  std::streambuf* previous_;
+};
+
+// How long this program's own path is does not matter, only the folder it
+// takes: the current directory under a script host's name, else its own
+// folder. run.sh runs this once more from copies whose paths are longer than
+// MAX_PATH: one whose long file name makes them so, one whose folder alone
+// is, and one named node.exe.
+TEST(SdkFolder, TheFolderTakenCountsAndNotTheOwnPathsLength) {
+  const std::string ownPath = OwnExecutablePath();
+  const bool scriptHost = EndsWith(ownPath, "\\node.exe");
+  const std::string folder = scriptHost ? ScratchRoot() : FolderOf(ownPath);
+  const std::string folderLine =
+      scriptHost ? "" : "cur_process_path is " + folder + "\n";
+  const std::string wanted = folder + kSdkBelowFolder;
+  char searchFolder[kFolderBufferSize] = {};
+  std::string trace;
+  bool fits;
+  {
+    CapturedTrace capture(&trace);
+    fits = BuildSearchFolder(searchFolder);
+  }
+  if (folder.size() <= 238) {
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(wanted, searchFolder);
+    EXPECT_EQ(folderLine, trace);
+  } else {
+    EXPECT_FALSE(fits);
+    EXPECT_EQ(folderLine + TooLongLine(wanted), trace);
   }
 }
 
