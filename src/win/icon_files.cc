@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,13 +14,41 @@
 
 namespace {
 
-// Held by a writer while it writes its files, so no file has two writers.
-std::mutex& WriterLock() {
-  static std::mutex* const lock = new std::mutex;  // outlives exit: writers may still run
-  return *lock;
+// The jobs not yet written, in the order their lists arrived, and whether a
+// thread is draining them. Only one drains at a time, so no file has two
+// writers and each file ends up with the icon of the last list that named its
+// window.
+struct WriterQueue {
+  std::mutex mutex;
+  std::deque<std::unique_ptr<IconJob>> jobs;
+  bool draining = false;
+};
+
+WriterQueue& PendingJobs() {
+  static WriterQueue* const queue = new WriterQueue;  // outlives exit: the writer may still run
+  return *queue;
 }
 
-void RunIconWriter(void* job) { writeIconFiles(static_cast<IconJob*>(job)); }
+// Writes the queued jobs in order until none is left. Only call this from the
+// thread that set `draining`.
+void DrainPendingJobs() {
+  WriterQueue& queue = PendingJobs();
+  for (;;) {
+    std::unique_ptr<IconJob> job;
+    {
+      std::lock_guard<std::mutex> lock(queue.mutex);
+      if (queue.jobs.empty()) {
+        queue.draining = false;
+        return;
+      }
+      job = std::move(queue.jobs.front());
+      queue.jobs.pop_front();
+    }
+    writeIconFiles(job.release());
+  }
+}
+
+void RunIconWriter(void*) { DrainPendingJobs(); }
 
 // The pattern up to and including its last folder delimiter.
 std::string FolderPart(const char* pattern) {
@@ -48,7 +77,6 @@ std::unique_ptr<IconJob> MakeIconJob(std::string iconFolder, const WindowRecord*
 
 void writeIconFiles(IconJob* job) {
   std::unique_ptr<IconJob> owned(job);
-  std::lock_guard<std::mutex> lock(WriterLock());
   for (const IconJob::Icon& icon : owned->icons) {
     std::string fileName = owned->iconFolder + std::to_string(icon.windowId) + ".png";
     std::FILE* file = std::fopen(fileName.c_str(), "wb");
@@ -60,10 +88,17 @@ void writeIconFiles(IconJob* job) {
 }
 
 void StartIconWriter(std::unique_ptr<IconJob> job) {
-  IconJob* owned = job.release();
-  if (platform::StartDetachedThread(RunIconWriter, owned)) return;
+  WriterQueue& queue = PendingJobs();
+  {
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    queue.jobs.push_back(std::move(job));
+    if (queue.draining) return;
+    queue.draining = true;
+  }
+  if (platform::StartDetachedThread(RunIconWriter, nullptr)) return;
+  // Jobs queued meanwhile by other threads were left to this one.
   Trace("addon icon writer thread could not start, writing icons on this thread");
-  writeIconFiles(owned);
+  DrainPendingJobs();
 }
 
 int32_t deleteIconFiles(const char* pattern) {

@@ -1,5 +1,6 @@
-// Icon files of window lists: written by detached writer threads, deleted
-// by pattern. Nothing here touches script.
+// Icon files of window lists: written by one detached writer thread at a time,
+// list by list in the order the lists arrived; deleted by pattern. Nothing
+// here touches script.
 #ifndef TOVRIX_WIN_ICON_FILES_H_
 #define TOVRIX_WIN_ICON_FILES_H_
 
@@ -28,11 +29,14 @@ std::unique_ptr<IconJob> MakeIconJob(std::string iconFolder, const WindowRecord*
                                      int32_t count);
 
 // Writes "<iconFolder><windowId>.png" for each icon, tracing each file, and
-// releases the job. Writers run one at a time. Any thread.
+// releases the job. Only one thread at a time may call it: the one that
+// drains the queue of StartIconWriter.
 void writeIconFiles(IconJob* job);
 
-// Hands the job to a new detached writer thread; when no thread can be
-// started, writes the files on the calling thread instead.
+// Queues the job behind those of earlier lists. Starts a detached writer
+// thread when none is draining the queue, and never waits for it; when no
+// thread can be started, the calling thread drains the queue itself.
+// Any thread.
 void StartIconWriter(std::unique_ptr<IconJob> job);
 
 // Deletes the files that match `pattern` (UTF-8), tracing the folder and the

@@ -141,3 +141,82 @@ test('deleteIcoFile deletes the matches where the search found them and traces e
     assert.deepEqual(results[i].here, here ? ['icons'] : [...ICONS, 'icons'], what);
   });
 });
+
+test('bursts of lists of the same windows: the files end with the last list\'s icons, written list by list', async (t) => {
+  // Each burst reports the same three windows three times, in another order
+  // and with other icons each time, and a window of each list's own last.
+  // The icons are small: the sooner one list follows another, the more often
+  // writers that race for their turn take them out of order.
+  const shared = [1, 2, 3];
+  const orders = shared.map((_, list) => [...shared.slice(list), ...shared.slice(0, list)]);
+  const bursts = Array.from({ length: 20 }, (_, burst) => orders.map((order, list) => {
+    const seed = orders.length * burst + list;
+    const own = 100 + seed;
+    return [...order, own].map((id) => ({ id, title: `w${id}`, icon: id === own ? 10 : 200, iconSeed: seed }));
+  }));
+  const run = await runKeepingFolder(t, async ({ addon, standin, until, params }) => {
+    const fs = require('fs');
+    const complete = ({ id, icon }) => fs.existsSync(`icons/${id}.png`) && fs.statSync(`icons/${id}.png`).size === icon;
+    fs.mkdirSync('icons');
+    addon.initVqSdk(0, 'logs', () => {});
+    const calls = [];
+    addon.asyncGetWindowList('icons/', (list) => calls.push(list.windowObjArray.map(({ windowId }) => windowId)));
+    await until(() => calls.length === 1);  // the stand-in's own report, of no windows
+    const results = [];
+    for (const lists of params.bursts) {
+      standin.fireWindowLists(lists);
+      // Written in order, the last list's own window is the last file of all.
+      await until(() => complete(lists.at(-1).at(-1)));
+      await until(() => calls.length === results.length + 2);
+      // Which list's icon each shared window's file holds.
+      const holders = params.shared.map((id) => {
+        const content = fs.readFileSync(`icons/${id}.png`);
+        return lists.findIndex((list) => {
+          const { icon, iconSeed } = list.find((window) => window.id === id);
+          return content.equals(standin.iconPattern(iconSeed, icon));
+        });
+      });
+      results.push({ holders, delivered: calls.at(-1) });
+    }
+    return results;
+  }, { params: { bursts, shared }, timeoutMs: 60000 });
+
+  bursts.forEach((lists, burst) => {
+    const last = lists.length - 1;
+    assert.deepEqual(run.result[burst], { holders: shared.map(() => last), delivered: lists[last].map(({ id }) => id) },
+      `burst ${burst}`);
+  });
+  const lines = bursts.flat().flatMap((list) => list.map(({ id }) => `create ico file icons/${id}.png`));
+  assert.deepEqual(iconLines(run.stdout), lines);
+});
+
+test('the host exits cleanly while the writer is still working through queued lists', async (t) => {
+  // The first list's only file is a pipe, which holds the writer until the
+  // scenario has read the icon from it; the other lists queue up meanwhile,
+  // and the scenario exits as soon as it lets the writer go on.
+  const lists = 2000;
+  const gateBytes = 300000;  // more than a pipe holds
+  const run = await runKeepingFolder(t, async ({ addon, standin, params }) => {
+    const fs = require('fs');
+    fs.mkdirSync('icons');
+    require('child_process').execFileSync('mkfifo', ['icons/0.png']);
+    const gate = fs.openSync('icons/0.png', fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
+    addon.initVqSdk(0, 'logs', () => {});
+    addon.getWindowList('icons/');
+    standin.fireWindowLists([[{ id: 0, icon: params.gateBytes }]]);
+    standin.fireWindowLists(Array.from({ length: params.lists }, (_, i) => [{ id: i + 1, icon: 16 }]));
+    const chunk = Buffer.alloc(65536);
+    for (let read = 0; read < params.gateBytes;) {
+      try {
+        read += fs.readSync(gate, chunk);
+      } catch (error) {
+        if (error.code !== 'EAGAIN') throw error;
+      }
+    }
+  }, { params: { lists, gateBytes } });
+
+  const lines = iconLines(run.stdout);
+  const all = Array.from({ length: lists + 1 }, (_, id) => `create ico file icons/${id}.png`);
+  assert.ok(lines.length < all.length, `the writer had written all ${lines.length} files before the exit`);
+  assert.deepEqual(lines, all.slice(0, lines.length));
+});
