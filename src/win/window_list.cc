@@ -1,5 +1,5 @@
 // Window lists: fetched at once, reported as events with their icon files
-// written on writer threads, and the window chosen for mirroring.
+// written by the icon writer thread, and the window chosen for mirroring.
 #include "window_list.h"
 
 #include <cstring>
