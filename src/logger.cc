@@ -6,6 +6,8 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/standard_output.h"
+
 const char* const kLogLevelNames[8] = {"NOUSE", "CRIT",  "ERROR",  "WARN",
                                        "INFO",  "DEBUG", "DETAIL", ""};
 
@@ -45,12 +47,13 @@ const char* LevelName(uint32_t level) {
   return level < std::size(kLogLevelNames) ? kLogLevelNames[level] : "";
 }
 
+// Any thread.
 void Logger::Print(uint32_t level, const char* format, va_list list) {
   char message[kMessageBufferSize] = {};
   vsnprintf(message, sizeof message, format, list);
-  // One printf per line keeps lines from several threads whole.
-  printf("[%s] [%s]:%s\n", makeTimeStamp().c_str(), LevelName(level),
-         message);
+  // The whole line in one write keeps lines from several threads whole.
+  std::string line = "[" + makeTimeStamp() + "] [" + LevelName(level) + "]:" + message + "\n";
+  platform::WriteStandardOutput(line.data(), line.size());
 }
 
 void Logger::SetPrinter(LogPrinter replacement) {
