@@ -10,11 +10,11 @@
 
 #include <chrono>
 #include <future>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
+
+#include "../support/thread_lines.h"
 
 namespace {
 
@@ -192,38 +192,10 @@ TEST_F(StandardOutputPosix, KeepsLinesOfConcurrentThreadsWhole) {
   StdoutPipe output;
   ASSERT_TRUE(output.ok());
   output.StartReader(milliseconds(100));
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([t] {
-      for (int i = 0; i < kLinesPerThread; ++i) {
-        // Thread letter, line number, then the letter to the line's end.
-        std::string line(1, 'A' + t);
-        line += std::to_string(i) + ":";
-        line.resize(kLineLength - 1, 'A' + t);
-        Write(line + "\n");
-      }
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
+  WriteThreadLines(kThreads, kLinesPerThread, kLineLength, Write);
   std::string read = output.Finish();
 
-  std::map<char, int> nextLineOfThread;
-  size_t start = 0;
-  for (size_t end; (end = read.find('\n', start)) != std::string::npos; start = end + 1) {
-    std::string line = read.substr(start, end - start);
-    ASSERT_EQ(line.size(), kLineLength - 1) << "a line of another length at byte " << start;
-    char letter = line[0];
-    int number = nextLineOfThread[letter]++;
-    std::string head = std::string(1, letter) + std::to_string(number) + ":";
-    ASSERT_EQ(line.substr(0, head.size()), head) << "out of order at byte " << start;
-    ASSERT_EQ(line.find_first_not_of(letter, head.size()), std::string::npos)
-        << "mixed line at byte " << start;
-  }
-  EXPECT_EQ(start, read.size()) << "the output ends inside a line";
-  EXPECT_EQ(nextLineOfThread.size(), static_cast<size_t>(kThreads));
-  for (const auto& [letter, lines] : nextLineOfThread) {
-    EXPECT_EQ(lines, kLinesPerThread) << "thread " << letter;
-  }
+  EXPECT_EQ(ThreadLinesFault(read, "\n", kThreads, kLinesPerThread, kLineLength), "");
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <map>
 #include <string>
 #include <thread>
-#include <vector>
+
+#include "../support/thread_lines.h"
 
 namespace {
 
@@ -204,38 +204,10 @@ TEST(StandardOutput, KeepsLinesOfConcurrentThreadsWhole) {
   StdoutPipe output(PipeKind::kNoWait);
   ASSERT_TRUE(output.ok());
   output.StartReader(100);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([t] {
-      for (int i = 0; i < kLinesPerThread; ++i) {
-        // Thread letter, line number, then the letter to the line's end.
-        std::string line(1, 'A' + t);
-        line += std::to_string(i) + ":";
-        line.resize(kLineLength - 1, 'A' + t);
-        Write(line + "\n");
-      }
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
+  WriteThreadLines(kThreads, kLinesPerThread, kLineLength, Write);
   std::string read = output.Finish();
 
-  std::map<char, int> nextLineOfThread;
-  size_t start = 0;
-  for (size_t end; (end = read.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    std::string line = read.substr(start, end - start);
-    ASSERT_EQ(line.size(), kLineLength - 1) << "a line of another length at byte " << start;
-    char letter = line[0];
-    int number = nextLineOfThread[letter]++;
-    std::string head = std::string(1, letter) + std::to_string(number) + ":";
-    ASSERT_EQ(line.substr(0, head.size()), head) << "out of order at byte " << start;
-    ASSERT_EQ(line.find_first_not_of(letter, head.size()), std::string::npos)
-        << "mixed line at byte " << start;
-  }
-  EXPECT_EQ(start, read.size()) << "the output ends inside a line";
-  EXPECT_EQ(nextLineOfThread.size(), static_cast<size_t>(kThreads));
-  for (const auto& entry : nextLineOfThread) {
-    EXPECT_EQ(entry.second, kLinesPerThread) << "thread " << entry.first;
-  }
+  EXPECT_EQ(ThreadLinesFault(read, "\r\n", kThreads, kLinesPerThread, kLineLength), "");
 }
 
 }  // namespace
