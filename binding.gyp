@@ -17,6 +17,12 @@
       'src/event_records.cc',
       'src/logger.cc',
     ],
+    # The platform layer of the macOS build, and of the Windows bridge where
+    # it runs on POSIX.
+    'posix_platform_sources': [
+      'src/platform/platform_posix.cc',
+      'src/platform/standard_output_posix.cc',
+    ],
   },
   'target_defaults': {
     'variables': {
@@ -65,13 +71,13 @@
           # 32-bit, like the host it loads into (node-gyp --arch=ia32). The
           # host's functions are imported from node.exe through node-gyp's
           # delay-load hook, which maps that name to the running executable.
-          'sources': ['src/platform/platform_win32.cc'],
+          'sources': ['src/platform/platform_win32.cc', 'src/platform/standard_output_win32.cc'],
           'defines': ['NOMINMAX', '_HAS_EXCEPTIONS=0'],
           'msvs_settings': {
             'VCCLCompilerTool': {'AdditionalOptions': ['/std:c++17'], 'ExceptionHandling': 0},
           },
         }, {
-          'sources': ['src/platform/platform_posix.cc'],
+          'sources': ['<@(posix_platform_sources)'],
           'libraries': ['-ldl', '-lpthread'],
         }],
       ],

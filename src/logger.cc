@@ -1,10 +1,13 @@
 #include "logger.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
-#include <utility>
+
+#include "platform/platform.h"
+#include "platform/standard_output.h"
 
 const char* const kLogLevelNames[8] = {"NOUSE", "CRIT",  "ERROR",  "WARN",
                                        "INFO",  "DEBUG", "DETAIL", ""};
@@ -18,70 +21,66 @@ class Logger {
  public:
   void Print(uint32_t level, const char* format, va_list list);
   void SetPrinter(LogPrinter replacement);
+  void ForgetPrinter();
 
-  LogPrinter printer;
+  // The print function, or null while there is none. A front-end reads it
+  // once and calls what it read, so a thread that logs while the exit handler
+  // runs finds either the print function or nothing.
+  std::atomic<const LogPrinter*> printer{nullptr};
+  // The print function that the exit handler took away: kept, not destroyed,
+  // since another thread may still be calling it.
+  const LogPrinter* retired = nullptr;
 };
 
 // Never destroyed, so that a front-end called late during exit finds the
-// print function that the exit handler emptied rather than a dead object.
+// print function that the exit handler cleared rather than a dead object.
 Logger& ModuleLogger() {
   static Logger* const logger = new Logger;
   return *logger;
 }
-
-// Converts into the caller's own result, so that threads never share one.
-#if defined(_WIN32)
-// The Windows C library's localtime keeps its result per thread.
-void ToLocalTime(time_t now, tm* local) {
-  const tm* converted = localtime(&now);
-  if (converted != nullptr) *local = *converted;
-}
-#else
-void ToLocalTime(time_t now, tm* local) { localtime_r(&now, local); }
-#endif
 
 // Levels beyond the table print an empty name.
 const char* LevelName(uint32_t level) {
   return level < std::size(kLogLevelNames) ? kLogLevelNames[level] : "";
 }
 
+// Any thread.
 void Logger::Print(uint32_t level, const char* format, va_list list) {
   char message[kMessageBufferSize] = {};
   vsnprintf(message, sizeof message, format, list);
-  // One printf per line keeps lines from several threads whole.
-  printf("[%s] [%s]:%s\n", makeTimeStamp().c_str(), LevelName(level),
-         message);
+  // The whole line in one write keeps lines from several threads whole.
+  std::string line = "[" + makeTimeStamp() + "] [" + LevelName(level) + "]:" + message + "\n";
+  platform::WriteStandardOutput(line.data(), line.size());
 }
 
+// Must not run while another thread logs: the previous print function is
+// destroyed here.
 void Logger::SetPrinter(LogPrinter replacement) {
-  LogPrinter previous(replacement);
-  std::swap(previous, printer);
+  const LogPrinter* next = replacement ? new LogPrinter(replacement) : nullptr;
+  delete printer.exchange(next);
 }
 
-void EmptyPrinterAtExit() { ModuleLogger().printer = nullptr; }
+void Logger::ForgetPrinter() { retired = printer.exchange(nullptr); }
+
+void ForgetPrinterAtExit() { ModuleLogger().ForgetPrinter(); }
 
 struct LoggerBinding {
   LoggerBinding() {
     Logger* logger = &ModuleLogger();
-    logger->printer = [logger](uint32_t level, const char* format,
-                               va_list list) {
+    logger->SetPrinter([logger](uint32_t level, const char* format, va_list list) {
       logger->Print(level, format, list);
-    };
-    atexit(EmptyPrinterAtExit);
+    });
+    atexit(ForgetPrinterAtExit);
   }
 };
 
 const LoggerBinding loggerBinding;
 
-}  // namespace
-
-namespace {
-
-// Hands the message to the print function; nothing is formatted while it is
-// empty.
+// Hands the message to the print function; nothing is formatted while there
+// is none. Any thread.
 void PrintThrough(uint32_t level, const char* format, va_list list) {
-  const LogPrinter& printer = ModuleLogger().printer;
-  if (printer) printer(level, format, list);
+  const LogPrinter* printer = ModuleLogger().printer.load();
+  if (printer != nullptr) (*printer)(level, format, list);
 }
 
 }  // namespace
@@ -104,7 +103,7 @@ void SetLogPrinter(LogPrinter printer) { ModuleLogger().SetPrinter(printer); }
 
 std::string makeTimeStamp() {
   tm local = {};
-  ToLocalTime(time(nullptr), &local);
+  platform::LocalTime(time(nullptr), &local);
   return std::to_string(local.tm_year + 1900) + "/" +
          std::to_string(local.tm_mon + 1) + "/" +
          std::to_string(local.tm_mday) + " " + std::to_string(local.tm_hour) +

@@ -2,11 +2,12 @@
 #ifndef TOVRIX_TRACE_H_
 #define TOVRIX_TRACE_H_
 
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "platform/standard_output.h"
 
 namespace trace_internal {
 
@@ -29,15 +30,14 @@ void Append(std::string& line, const Piece& piece) {
 
 }  // namespace trace_internal
 
-// Writes the pieces as one line in a single write and flushes, so that lines
-// written by SDK threads, icon writers and the script thread never mix.
-// Any thread.
+// Writes the pieces as one line in a single write, so that lines written by
+// SDK threads, icon writers and the script thread never mix. Any thread.
 template <typename... Pieces>
 void Trace(const Pieces&... pieces) {
   std::string line;
   (trace_internal::Append(line, pieces), ...);
   line += '\n';
-  std::cout << line << std::flush;
+  platform::WriteStandardOutput(line.data(), line.size());
 }
 
 #endif  // TOVRIX_TRACE_H_

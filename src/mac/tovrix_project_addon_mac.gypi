@@ -5,7 +5,8 @@
 # On Linux the target exists where GNUstep does (gnustep_objc.gypi): clang
 # builds the Objective-C++ without ARC, and the module links the stand-in
 # frameworks of test/frameworks, whose gypi the root binding.gyp includes
-# beside this one. Expects shared_binding_sources from the root binding.gyp.
+# beside this one. Expects shared_binding_sources and posix_platform_sources
+# from the root binding.gyp.
 {
   'includes': ['gnustep_objc.gypi'],
   'variables': {
@@ -20,7 +21,7 @@
           'target_name': 'tovrix_project_addon_mac',
           'sources': [
             '<@(shared_binding_sources)',
-            '../platform/platform_posix.cc',
+            '<@(posix_platform_sources)',
             'bridge_start.cc',
             'exports_mac.cc',
             'keep_loaded.cc',
@@ -59,6 +60,7 @@
                     '../arguments.h',
                     '../logger.h',
                     '../platform/platform.h',
+                    '../platform/standard_output.h',
                     '../tovrix_project_lib.h',
                     '../trace.h',
                     '../window_record.h',

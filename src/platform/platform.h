@@ -7,6 +7,7 @@
 #define TOVRIX_PLATFORM_PLATFORM_H_
 
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -60,6 +61,12 @@ bool ForEachMatch(const char* pattern,
 
 // Deletes a file; a directory is never removed. False on failure.
 bool RemoveFile(const char* path);
+
+// Converts `now` to local broken-down time (time zone and daylight saving as
+// the process sees them) into the caller's `local`, never into a result that
+// threads share. `local` is left as it was when the time cannot be converted.
+// Any thread.
+void LocalTime(time_t now, tm* local);
 
 // `size` bytes of fresh zero-filled pages straight from the system, which
 // cost nothing until they are written; null when none can be had. Any thread.

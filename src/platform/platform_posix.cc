@@ -167,6 +167,11 @@ bool ForEachMatch(const char* pattern,
 
 bool RemoveFile(const char* path) { return unlink(path) == 0; }
 
+void LocalTime(time_t now, tm* local) {
+  tm converted = {};
+  if (localtime_r(&now, &converted) != nullptr) *local = converted;
+}
+
 void* AllocateZeroedPages(size_t size) {
   void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   return pages != MAP_FAILED ? pages : nullptr;

@@ -120,6 +120,11 @@ bool RemoveFile(const char* path) {
   return DeleteFileA(path) != 0;
 }
 
+void LocalTime(time_t now, tm* local) {
+  tm converted = {};
+  if (localtime_s(&converted, &now) == 0) *local = converted;
+}
+
 void* AllocateZeroedPages(size_t size) {
   return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }

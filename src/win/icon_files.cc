@@ -110,10 +110,10 @@ int32_t deleteIconFiles(const char* pattern) {
     std::string path = folder + name;
     if (first) {
       platform::RemoveFile(path.c_str());
-      std::printf("%s\n", name);
+      Trace(name);
       first = false;
     } else {
-      std::printf("DELETE: %s\n", path.c_str());
+      Trace("DELETE: ", path);
       platform::RemoveFile(path.c_str());
     }
   });

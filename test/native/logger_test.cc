@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -164,6 +165,33 @@ TEST(LoggerLifetimeDeathTest, FrontEndsAfterTheExitHandlerPrintNothing) {
         exit(0);
       },
       testing::ExitedWithCode(0), "after exit handler: \\[\\]");
+}
+
+// Threads that log without pause while the process exits. Their print
+// function does nothing, so that they spend much of their time between the
+// front-end's look at the print function and its call, where the exit handler
+// may empty it: they must find it or nothing, and the process ends as asked.
+// Each child gives the race a few chances; with twenty of them a fault shows
+// in nearly every run of the test.
+std::atomic<long> printerCalls{0};
+
+TEST(LoggerLifetimeDeathTest, ThreadsLoggingWhileTheExitHandlerRunsEndCleanly) {
+  const int kThreads = 8;
+  for (int run = 0; run < 20; ++run) {
+    EXPECT_EXIT(
+        {
+          SetLogPrinter([](uint32_t, const char*, va_list) { ++printerCalls; });
+          for (int t = 0; t < kThreads; ++t) {
+            std::thread([] {
+              for (;;) Log(5, "exiting");
+            }).detach();
+          }
+          while (printerCalls < 100000) std::this_thread::yield();
+          exit(0);
+        },
+        testing::ExitedWithCode(0), "")
+        << "run " << run;
+  }
 }
 
 TEST(SetLogPrinterDeathTest, EmptyPrinterSilencesBothFrontEnds) {

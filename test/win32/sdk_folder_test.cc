@@ -72,8 +72,10 @@ TEST(SdkFolder, ScriptHostsTakeTheCurrentDirectory) {
     const std::string expected =
         host.scriptHost
             ? ExpectedHostReport(copy, true, "", workFolder + kSdkBelowFolder)
+            // The module writes its trace line past the C runtime, ending it
+            // in "\r\n" as a text-mode stdout would.
             : ExpectedHostReport(copy, false,
-                                 "cur_process_path is " + hostFolder + "\n",
+                                 "cur_process_path is " + hostFolder + "\r\n",
                                  hostFolder + kSdkBelowFolder);
     EXPECT_EQ(expected, run.output);
   }
