@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include "child_process.h"
@@ -31,10 +29,11 @@ std::string MakeFolderOfLength(const std::string& parent, size_t length) {
   return MakeFolder(folder) ? folder : std::string();
 }
 
-// The trace of a load that gives up on `searchFolder`.
+// The trace of a load that gives up on `searchFolder`, ended as the module
+// ends its lines on Windows.
 std::string TooLongLine(const std::string& searchFolder) {
   return "addon SDK folder is longer than 259 characters, the sender library "
-         "is not loaded: " + searchFolder + "\n";
+         "is not loaded: " + searchFolder + "\r\n";
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -120,20 +119,30 @@ TEST(SdkFolder, FailsCleanlyWhenTheFolderIsTooLong) {
   }
 }
 
-// Writes what std::cout receives while it lives into `text`.
+// Writes what reaches the standard output handle while it lives into `text`,
+// through a pipe roomy enough for a few trace lines.
 class CapturedTrace {
  public:
   explicit CapturedTrace(std::string* text)
-      : text_(text), previous_(std::cout.rdbuf(stream_.rdbuf())) {}
+      : text_(text), previous_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+    if (CreatePipe(&read_, &write_, nullptr, 1 << 16)) SetStdHandle(STD_OUTPUT_HANDLE, write_);
+  }
   ~CapturedTrace() {
-    std::cout.rdbuf(previous_);
-    *text_ = stream_.str();
+    SetStdHandle(STD_OUTPUT_HANDLE, previous_);
+    CloseHandle(write_);
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(read_, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+      text_->append(buffer, got);
+    }
+    CloseHandle(read_);
   }
 
  private:
   std::string* text_;
-  std::ostringstream stream_;
-  std::streambuf* previous_;
+  HANDLE previous_;
+  HANDLE read_ = nullptr;
+  HANDLE write_ = nullptr;
 };
 
 // How long this program's own path is does not matter, only the folder it
@@ -146,7 +155,7 @@ TEST(SdkFolder, TheFolderTakenCountsAndNotTheOwnPathsLength) {
   const bool scriptHost = EndsWith(ownPath, "\\node.exe");
   const std::string folder = scriptHost ? ScratchRoot() : FolderOf(ownPath);
   const std::string folderLine =
-      scriptHost ? "" : "cur_process_path is " + folder + "\n";
+      scriptHost ? "" : "cur_process_path is " + folder + "\r\n";
   const std::string wanted = folder + kSdkBelowFolder;
   char searchFolder[kFolderBufferSize] = {};
   std::string trace;
