@@ -56,6 +56,9 @@ function reviveBuffers(key, value) {
 //   executableFolder: (tmp) => a folder below tmp to install the executable
 //     in instead of <tmp>/bin, for hosts in deep folders
 //   env: variables added to the child's environment
+//   stdoutReader: a shell command that reads the child's standard output
+//     through a real pipe, as in `node app.js | reader` (stdout is then what
+//     the command wrote)
 //   timeoutMs: the child is killed after this long (default 20000)
 //   keepDir: keep the temporary folder (default false: it is removed)
 // Resolves to {stdout, stderr, code, signal, timedOut, result, cwd}: result is
@@ -64,7 +67,7 @@ function reviveBuffers(key, value) {
 function runScenario(fn, options = {}) {
   const {
     module = 'win', library = 'full', params, executable, executableFolder = (tmp) => path.join(tmp, 'bin'),
-    env, timeoutMs = 20000, keepDir = false,
+    env, stdoutReader, timeoutMs = 20000, keepDir = false,
   } = options;
   if (module !== null && !MODULES[module]) throw new Error(`runScenario: unknown module ${module}`);
   const cwd = fs.mkdtempSync(path.join(os.tmpdir(), 'tovrix-scenario-'));
@@ -88,9 +91,15 @@ function runScenario(fn, options = {}) {
   const childEnv = { ...process.env, ...env };
   delete childEnv.NODE_TEST_CONTEXT;  // the child is no test runner's child
 
+  const childArgs = [CHILD, JSON.stringify(payload)];
+  // "$0" "$@" is the child: the host, its script and the payload.
+  const [command, args] = stdoutReader
+    ? ['sh', ['-c', `"$0" "$@" | { ${stdoutReader}; }`, host, ...childArgs]]
+    : [host, childArgs];
+
   return new Promise((resolve, reject) => {
-    const child = spawn(host, [CHILD, JSON.stringify(payload)], {
-      cwd, env: childEnv, stdio: ['ignore', 'pipe', 'pipe', 'pipe'],
+    const child = spawn(command, args, {
+      cwd, env: childEnv, stdio: ['ignore', 'pipe', 'pipe', 'pipe'], detached: Boolean(stdoutReader),
     });
     const output = { stdout: [], stderr: [], result: [] };
     child.stdout.on('data', (chunk) => output.stdout.push(chunk));
@@ -99,7 +108,8 @@ function runScenario(fn, options = {}) {
     let timedOut = false;
     const timer = setTimeout(() => {
       timedOut = true;
-      child.kill('SIGKILL');
+      if (stdoutReader) process.kill(-child.pid, 'SIGKILL');  // the whole pipeline
+      else child.kill('SIGKILL');
     }, timeoutMs);
     child.on('error', (error) => {
       clearTimeout(timer);
