@@ -304,15 +304,3 @@ TEST_F(TempFolderTest, CurrentDirectoryThatWasRemovedIsNotRead) {
 }
 
 }  // namespace
-
-TEST(ZeroedPagesTest, GivesWritableZeroFilledPagesOfTheSizeAsked) {
-  const size_t size = 15 * 1024 * 1024 + 123;
-  auto* pages = static_cast<unsigned char*>(platform::AllocateZeroedPages(size));
-  ASSERT_NE(nullptr, pages);
-  for (size_t offset : {size_t{0}, size / 2, size - 1}) {
-    EXPECT_EQ(0, pages[offset]) << offset;
-    pages[offset] = 0xA5;
-  }
-  platform::FreePages(pages, size);
-  platform::FreePages(nullptr, size);
-}

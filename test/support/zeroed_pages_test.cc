@@ -1,4 +1,5 @@
-// Fresh zero-filled pages from VirtualAlloc.
+// Fresh zero-filled pages from the system, over either platform layer: the
+// native tests run it over POSIX, the Windows tests over Win32.
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
