@@ -21,6 +21,7 @@
     # it runs on POSIX.
     'posix_platform_sources': [
       'src/platform/platform_posix.cc',
+      'src/platform/standard_output.cc',
       'src/platform/standard_output_posix.cc',
     ],
   },
@@ -71,7 +72,11 @@
           # 32-bit, like the host it loads into (node-gyp --arch=ia32). The
           # host's functions are imported from node.exe through node-gyp's
           # delay-load hook, which maps that name to the running executable.
-          'sources': ['src/platform/platform_win32.cc', 'src/platform/standard_output_win32.cc'],
+          'sources': [
+            'src/platform/platform_win32.cc',
+            'src/platform/standard_output.cc',
+            'src/platform/standard_output_win32.cc',
+          ],
           'defines': ['NOMINMAX', '_HAS_EXCEPTIONS=0'],
           'msvs_settings': {
             'VCCLCompilerTool': {'AdditionalOptions': ['/std:c++17'], 'ExceptionHandling': 0},

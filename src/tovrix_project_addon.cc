@@ -10,6 +10,7 @@
 #include "arguments.h"
 #include "bridge_start.h"
 #include "exports.h"
+#include "platform/standard_output.h"
 #include "tovrix_project_lib.h"
 #include "trace.h"
 #include "window_list_object.h"
@@ -37,6 +38,10 @@ std::string TextIn(const char* buffer, size_t size) {
 }
 
 constexpr size_t kAudioDeviceNameSize = 128;
+
+// Lines that standard output has not taken yet are written while the host
+// exits, while the module's threads still run.
+void FlushStandardOutputAtExit(void*) { platform::FlushStandardOutput(); }
 
 }  // namespace
 
@@ -282,7 +287,8 @@ bool OnMainThread() { return Nan::GetCurrentEventLoop() == uv_default_loop(); }
 // functions without names of their own. Each is defined as an own property,
 // where Nan::Export would store it: V8 turns an object that takes this many
 // stores into a slow dictionary, which every later call then pays for in its
-// lookup. The results are not looked at.
+// lookup. The results are not looked at. The host's exit hook writes what
+// standard output still holds.
 // A load on any other thread (a worker's) sets nothing, starts nothing and
 // throws in that thread's require.
 NAN_MODULE_INIT(Init) {
@@ -293,6 +299,7 @@ NAN_MODULE_INIT(Init) {
   }
   StartBridge();
   v8::Local<v8::Context> context = Nan::GetCurrentContext();
+  node::AtExit(node::GetCurrentEnvironment(context), FlushStandardOutputAtExit, nullptr);
   for (size_t i = 0; i < kExportCount; ++i) {
     v8::Local<v8::Function> function =
         Nan::GetFunction(Nan::New<v8::FunctionTemplate>(kExportTable[i].handler))

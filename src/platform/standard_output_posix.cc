@@ -1,20 +1,41 @@
-// Standard output over POSIX: write() on descriptor 1, with poll() to wait
-// while a non-blocking pipe is full. A pipe whose reader has gone raises
-// SIGPIPE, which node and Electron ignore, so that write() fails with EPIPE.
+// Standard output over POSIX: descriptor 1. What a write may wait on depends
+// on what it leads to. Files and devices other than terminals never wait for
+// a reader, nor does a descriptor that the host has made non-blocking (node
+// does with a pipe once it has written to it), and a socket can be sent to
+// without waiting whatever its mode. A blocking pipe or terminal can only be
+// written by waiting, which is left to the writer thread: making it
+// non-blocking would change it for every process that shares it.
+// A pipe whose reader has gone raises SIGPIPE, which node and Electron
+// ignore, so that the write fails with EPIPE.
 #include "standard_output.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "standard_output_system.h"
+
 namespace platform {
+namespace output {
 
 namespace {
 
-// Statically initialised and never destroyed, since SDK threads and exit
-// handlers may write while the process exits.
-pthread_mutex_t outputLock = PTHREAD_MUTEX_INITIALIZER;
+enum class Route { kWrite, kSend, kWriterThread };
+
+Route RouteOf(int descriptor) {
+  struct stat status;
+  // A descriptor that is not open fails the write, which reports it.
+  if (fstat(descriptor, &status) != 0) return Route::kWrite;
+  if (S_ISSOCK(status.st_mode)) return Route::kSend;
+  if (S_ISREG(status.st_mode) || S_ISBLK(status.st_mode)) return Route::kWrite;
+  if (S_ISCHR(status.st_mode) && !isatty(descriptor)) return Route::kWrite;
+  int flags = fcntl(descriptor, F_GETFL);
+  return flags != -1 && (flags & O_NONBLOCK) != 0 ? Route::kWrite : Route::kWriterThread;
+}
 
 bool IsFull(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
@@ -29,26 +50,49 @@ bool AwaitWritable() {
   }
 }
 
-void WriteWhole(const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t written = write(STDOUT_FILENO, data, size);
-    if (written > 0) {
-      data += written;
-      size -= static_cast<size_t>(written);
+// Writes until all has gone, the output is full and `waitWhenFull` is false,
+// or it fails for good.
+Attempt WriteAll(const char* data, size_t size, bool waitWhenFull, Route route) {
+  size_t written = 0;
+  while (written < size) {
+    ssize_t count = route == Route::kSend
+                        ? send(STDOUT_FILENO, data + written, size - written, MSG_DONTWAIT)
+                        : write(STDOUT_FILENO, data + written, size - written);
+    if (count > 0) {
+      written += static_cast<size_t>(count);
       continue;
     }
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && IsFull(errno) && AwaitWritable()) continue;
-    return;  // for good (EPIPE, EBADF, ...): the rest of this write is lost
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && IsFull(errno)) {
+      if (!waitWhenFull) return {Outcome::kFull, written};
+      if (AwaitWritable()) continue;
+    }
+    return {Outcome::kFailed, written};  // for good (EPIPE, EBADF, ...)
   }
+  return {Outcome::kWritten, written};
 }
+
+// The module's threads still run while the process's exit handlers do.
+const struct FlushAtExit {
+  FlushAtExit() { atexit(FlushStandardOutput); }
+} flushAtExit;
 
 }  // namespace
 
-void WriteStandardOutput(const char* data, size_t size) {
-  pthread_mutex_lock(&outputLock);
-  WriteWhole(data, size);
-  pthread_mutex_unlock(&outputLock);
+std::string_view OutputBytes(const char* data, size_t size, std::string*) { return {data, size}; }
+
+Attempt WriteAtOnce(const char* data, size_t size) {
+  Route route = RouteOf(STDOUT_FILENO);
+  if (route == Route::kWriterThread) return {Outcome::kMayWait, 0};
+  return WriteAll(data, size, false, route);
 }
 
+bool WriteWaiting(const char* data, size_t size) {
+  // Looked up again: the host may have pointed descriptor 1 elsewhere.
+  Route route = RouteOf(STDOUT_FILENO);
+  return WriteAll(data, size, true, route == Route::kSend ? route : Route::kWrite).outcome ==
+         Outcome::kWritten;
+}
+
+}  // namespace output
 }  // namespace platform

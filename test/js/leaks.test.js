@@ -45,8 +45,13 @@ const MAC_CALLS = {
 
 // In the child: the growth of the resident size over `calls` calls, after a
 // warm-up of twice as many. The stand-in's call log (or the frameworks' message
-// log) is emptied every 100 calls, so that it does not grow either.
+// log) is emptied every 100 calls, so that it does not grow either. The trace
+// goes to /dev/null, which takes it at once: lines held for a reader that
+// lags would count as growth.
 async function residentGrowth({ addon, standin, params, turn }) {
+  const fs = require('fs');
+  fs.closeSync(1);
+  if (fs.openSync('/dev/null', 'w') !== 1) throw new Error('stdout not redirected');
   require('v8').setFlagsFromString('--expose-gc');
   const gc = require('vm').runInNewContext('gc');
   const forget = standin ? standin.reset : require('../frameworks/frameworks').reset;

@@ -1,18 +1,22 @@
-// The POSIX writer of standard output over a non-blocking pipe of one page,
-// as node leaves a piped stdout, whose reader stalls or goes away.
+// The writer of standard output over POSIX, with standard output a pipe of
+// one page (non-blocking, as node leaves a pipe it has written to, or
+// blocking, as a host that never touched it has it) or a blocking socket (as
+// node hands a child), whose reader keeps up, stalls, never reads or goes
+// away.
 #include "platform/standard_output.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <future>
-#include <memory>
+#include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../support/thread_lines.h"
 
@@ -22,21 +26,53 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 const int kPipeCapacity = 4096;
-const int kThreads = 8;
-const int kLinesPerThread = 50;
-const size_t kLineLength = 2 * kPipeCapacity + 100;
 
 void Write(const std::string& text) { platform::WriteStandardOutput(text.data(), text.size()); }
 
-// Makes a one-page pipe, non-blocking at its write end, the process's standard
-// output for the fixture's life; the test reads its other end.
+enum class OutputKind { kNonBlockingPipe, kBlockingPipe, kSocket };
+
+const struct {
+  OutputKind kind;
+  const char* name;
+} kOutputKinds[] = {
+    {OutputKind::kNonBlockingPipe, "non-blocking pipe"},
+    {OutputKind::kBlockingPipe, "blocking pipe"},
+    {OutputKind::kSocket, "blocking socket"},
+};
+
+// Numbered lines, far more than the output holds.
+std::vector<std::string> NumberedLines(int count, size_t length) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) {
+    std::string line = "line " + std::to_string(i) + " ";
+    line.resize(length - 1, '.');
+    lines.push_back(line + "\n");
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line;
+  return joined;
+}
+
+// Makes an output of `kind` the process's standard output for the fixture's
+// life; the test reads its other end.
 class StdoutPipe {
  public:
-  StdoutPipe() {
+  explicit StdoutPipe(OutputKind kind) {
     int ends[2];
-    if (pipe(ends) != 0) return;
-    fcntl(ends[1], F_SETPIPE_SZ, kPipeCapacity);
-    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    if (kind == OutputKind::kSocket) {
+      if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
+      int smallest = 1;  // the system rounds it up to its least
+      setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
+      setsockopt(ends[0], SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
+    } else {
+      if (pipe(ends) != 0) return;
+      fcntl(ends[1], F_SETPIPE_SZ, kPipeCapacity);
+      if (kind == OutputKind::kNonBlockingPipe) fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    }
     fflush(stdout);
     savedStdout_ = dup(STDOUT_FILENO);
     dup2(ends[1], STDOUT_FILENO);
@@ -44,8 +80,7 @@ class StdoutPipe {
     readEnd_ = ends[0];
   }
   ~StdoutPipe() {
-    RestoreStdout();
-    if (reader_.joinable()) reader_.join();
+    Finish();
     CloseReadEnd();
   }
   StdoutPipe(const StdoutPipe&) = delete;
@@ -53,25 +88,27 @@ class StdoutPipe {
 
   bool ok() const { return readEnd_ >= 0 && savedStdout_ >= 0; }
 
-  // Reads everything that comes, after a pause in which the pipe fills.
+  // Reads everything that comes, after a pause in which the output fills.
   void StartReader(milliseconds pause) {
     reader_ = std::thread([this, pause] {
       std::this_thread::sleep_for(pause);
-      char chunk[1024];
+      char chunk[4096];
       ssize_t length;
       while ((length = read(readEnd_, chunk, sizeof chunk)) > 0) read_.append(chunk, length);
     });
   }
 
-  // Reads up to `size` bytes of what the pipe holds, waiting a second at
-  // most for something to come.
-  std::string ReadNow(size_t size) {
+  // What the output holds now, without waiting for more.
+  std::string ReadNow() {
+    std::string held;
     pollfd input = {readEnd_, POLLIN, 0};
-    if (poll(&input, 1, 1000) != 1) return "";
-    std::string chunk(size, '\0');
-    ssize_t length = read(readEnd_, &chunk[0], size);
-    chunk.resize(length > 0 ? length : 0);
-    return chunk;
+    char chunk[4096];
+    while (poll(&input, 1, 0) == 1 && (input.revents & POLLIN) != 0) {
+      ssize_t length = read(readEnd_, chunk, sizeof chunk);
+      if (length <= 0) break;
+      held.append(chunk, length);
+    }
+    return held;
   }
 
   // The reader goes away.
@@ -80,22 +117,20 @@ class StdoutPipe {
     readEnd_ = -1;
   }
 
-  // Puts the process's standard output back, which ends the pipe, and
-  // returns what the reader read.
+  // Writes what is held, puts the process's standard output back, which ends
+  // the output, and returns what the reader read.
   std::string Finish() {
-    RestoreStdout();
+    if (savedStdout_ >= 0) {
+      platform::FlushStandardOutput();
+      dup2(savedStdout_, STDOUT_FILENO);
+      close(savedStdout_);
+      savedStdout_ = -1;
+    }
     if (reader_.joinable()) reader_.join();
     return read_;
   }
 
  private:
-  void RestoreStdout() {
-    if (savedStdout_ < 0) return;
-    dup2(savedStdout_, STDOUT_FILENO);
-    close(savedStdout_);
-    savedStdout_ = -1;
-  }
-
   int readEnd_ = -1;
   int savedStdout_ = -1;
   std::thread reader_;
@@ -108,94 +143,191 @@ class StandardOutputPosix : public testing::Test {
   void SetUp() override { signal(SIGPIPE, SIG_IGN); }
 };
 
-TEST_F(StandardOutputPosix, WaitsForAStalledReaderAndLosesNoLine) {
-  const milliseconds kPause(300);
-  std::string expected;
-  auto started = steady_clock::now();
-  StdoutPipe output;
-  ASSERT_TRUE(output.ok());
-  output.StartReader(kPause);
-  for (int i = 0; i < 2000; ++i) {
-    std::string line = "line " + std::to_string(i) + "\n";
-    Write(line);
-    expected += line;
+// While the output takes each line, a line is there before its call returns.
+TEST_F(StandardOutputPosix, WritesEachLineBeforeTheCallReturnsWhileTheReaderKeepsUp) {
+  for (const auto& output : kOutputKinds) {
+    StdoutPipe stdoutPipe(output.kind);
+    ASSERT_TRUE(stdoutPipe.ok()) << output.name;
+    for (const std::string& line : NumberedLines(50, 40)) {
+      Write(line);
+      EXPECT_EQ(stdoutPipe.ReadNow(), line) << output.name;
+    }
   }
-  auto written = steady_clock::now();
-  std::this_thread::sleep_for(milliseconds(100));  // the reader has drained the pipe
-  Write("after the stall\n");
-  std::string read = output.Finish();
-
-  EXPECT_GE(written - started, kPause / 2) << "the pipe never filled";
-  EXPECT_EQ(read, expected + "after the stall\n");
 }
 
-// Runs `write` on a thread of its own and tells whether it returned within
-// ten seconds; a writer that hangs is left behind.
-class WriterThread {
- public:
-  explicit WriterThread(std::string text) {
-    std::thread([text, done = done_] {
-      Write(text);
-      done->set_value();
-    }).detach();
-  }
-  bool ReturnedInTime() {
-    return returned_.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-  }
+// A reader that stalls holds no call up: the lines wait in memory and all
+// arrive, in order, once it reads.
+TEST_F(StandardOutputPosix, HoldsLinesForAStalledReaderWithoutWaitingForIt) {
+  const milliseconds kPause(500);
+  const std::vector<std::string> lines = NumberedLines(4000, 50);
+  for (const auto& output : kOutputKinds) {
+    StdoutPipe stdoutPipe(output.kind);
+    ASSERT_TRUE(stdoutPipe.ok()) << output.name;
+    auto started = steady_clock::now();
+    stdoutPipe.StartReader(kPause);
+    for (const std::string& line : lines) Write(line);
+    auto writing = steady_clock::now() - started;
+    std::this_thread::sleep_for(kPause + milliseconds(200));  // the reader has taken all
+    Write("after the stall\n");
+    std::string read = stdoutPipe.Finish();
 
- private:
-  std::shared_ptr<std::promise<void>> done_ = std::make_shared<std::promise<void>>();
-  std::future<void> returned_ = done_->get_future();
-};
+    EXPECT_LT(writing, kPause / 2) << output.name << ": the calls waited for the reader";
+    EXPECT_EQ(read, Joined(lines) + "after the stall\n") << output.name;
+  }
+}
 
-// The reader goes before a line is written, or while a line waits for the
-// full pipe: that line is lost, the writer returns, and it writes the next
-// lines to wherever standard output then leads.
-TEST_F(StandardOutputPosix, LosesOnlyTheLinesThatFindTheReaderGone) {
-  const std::string kLongerThanThePipe = std::string(3 * kPipeCapacity, 'x') + "\n";
+// Beyond the bound lines are dropped, and the next line that fits is led by
+// the count of them: the lines that arrive and the counts add up to all.
+TEST_F(StandardOutputPosix, DropsWhatExceedsTheBoundAndReportsHowMany) {
+  const int kLineCount = 100000;  // 10 MB: more than twice the bound
+  const std::vector<std::string> lines = NumberedLines(kLineCount, 100);
+  StdoutPipe stdoutPipe(OutputKind::kNonBlockingPipe);
+  ASSERT_TRUE(stdoutPipe.ok());
+  for (const std::string& line : lines) Write(line);
+  stdoutPipe.StartReader(milliseconds(0));
+  platform::FlushStandardOutput();  // the held lines are written
+  Write("last\n");
+  std::string read = stdoutPipe.Finish();
+
+  const std::regex report("addon dropped ([0-9]+) lines while standard output was full\n");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(read, match, report)) << "no report of drops";
+  EXPECT_EQ(read.substr(match.position() + match.length()), "last\n")
+      << "the report does not lead the next line";
+  std::string kept = read.substr(0, match.position());
+  int keptCount = 0;
+  size_t position = 0;
+  for (const std::string& line : lines) {
+    if (kept.compare(position, line.size(), line) != 0) continue;
+    position += line.size();
+    ++keptCount;
+  }
+  EXPECT_EQ(position, kept.size()) << "the kept lines are not whole lines in their order";
+  EXPECT_GE(kept.size(), size_t{1} << 20) << "less than a MiB was held";
+  EXPECT_LE(kept.size(), size_t{16} << 20) << "more than 16 MiB was held";
+  EXPECT_EQ(keptCount + std::stoi(match[1]), kLineCount);
+}
+
+TEST_F(StandardOutputPosix, FlushReturnsOnceTheStalledReaderHasTakenEveryLine) {
+  const milliseconds kPause(300);
+  const std::vector<std::string> lines = NumberedLines(2000, 50);
+  StdoutPipe stdoutPipe(OutputKind::kBlockingPipe);
+  ASSERT_TRUE(stdoutPipe.ok());
+  auto started = steady_clock::now();
+  stdoutPipe.StartReader(kPause);
+  for (const std::string& line : lines) Write(line);
+  platform::FlushStandardOutput();
+
+  EXPECT_GE(steady_clock::now() - started, kPause);
+  EXPECT_EQ(stdoutPipe.Finish(), Joined(lines));
+}
+
+// After giving up, nothing waits for that reader again.
+TEST_F(StandardOutputPosix, FlushGivesUpOnAReaderThatTakesNothing) {
+  StdoutPipe stdoutPipe(OutputKind::kBlockingPipe);
+  ASSERT_TRUE(stdoutPipe.ok());
+  for (const std::string& line : NumberedLines(2000, 50)) Write(line);
+  auto started = steady_clock::now();
+  platform::FlushStandardOutput();
+  auto firstFlush = steady_clock::now() - started;
+  started = steady_clock::now();
+  Write("later\n");
+  platform::FlushStandardOutput();
+  auto later = steady_clock::now() - started;
+  stdoutPipe.CloseReadEnd();  // the writer thread's write fails
+
+  EXPECT_GE(firstFlush, milliseconds(900));
+  EXPECT_LT(firstFlush, milliseconds(3000));
+  EXPECT_LT(later, milliseconds(100));
+}
+
+// The process's exit writes what is held, and ends even though the reader
+// never reads.
+TEST_F(StandardOutputPosix, ExitWritesHeldLinesAndEndsWhenTheReaderTakesNothing) {
+  const std::vector<std::string> lines = NumberedLines(2000, 50);
   const struct {
     const char* name;
-    bool whileWaiting;
-  } cases[] = {{"reader gone before the write", false}, {"reader gone during the write", true}};
+    bool readerReads;
+  } cases[] = {{"a reader that stalls", true}, {"a reader that never reads", false}};
   for (const auto& c : cases) {
-    std::string readBefore;
-    bool writerReturned = false;
-    {
-      StdoutPipe output;
-      ASSERT_TRUE(output.ok()) << c.name;
-      Write("before\n");
-      readBefore = output.ReadNow(64);
-      if (!c.whileWaiting) output.CloseReadEnd();
-      WriterThread writer(kLongerThanThePipe);
-      if (c.whileWaiting) {
-        std::this_thread::sleep_for(milliseconds(100));
-        output.CloseReadEnd();
-      }
-      writerReturned = writer.ReturnedInTime();
-      if (writerReturned) Write("also lost\n");
-    }
-    ASSERT_TRUE(writerReturned) << c.name;
-    StdoutPipe next;
-    ASSERT_TRUE(next.ok()) << c.name;
-    next.StartReader(milliseconds(0));
-    Write("next\n");
-    std::string readNext = next.Finish();
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::string taken;
+    std::thread reader([&] {
+      if (!c.readerReads) return;
+      std::this_thread::sleep_for(milliseconds(300));
+      char chunk[4096];
+      ssize_t length;
+      while ((length = read(ends[0], chunk, sizeof chunk)) > 0) taken.append(chunk, length);
+    });
+    auto started = steady_clock::now();
+    EXPECT_EXIT(
+        {
+          dup2(ends[1], STDOUT_FILENO);
+          for (const std::string& line : lines) Write(line);
+          exit(0);
+        },
+        testing::ExitedWithCode(0), "")
+        << c.name;
+    auto exiting = steady_clock::now() - started;
+    close(ends[1]);
+    reader.join();
+    close(ends[0]);
 
-    EXPECT_EQ(readBefore, "before\n") << c.name;
-    EXPECT_EQ(readNext, "next\n") << c.name;
+    EXPECT_LT(exiting, milliseconds(5000)) << c.name;
+    if (c.readerReads) EXPECT_EQ(taken, Joined(lines)) << c.name;
+  }
+}
+
+// The reader goes before a line is written, or while a line waits for it:
+// that line is lost, and the next lines go to wherever standard output then
+// leads.
+TEST_F(StandardOutputPosix, LosesOnlyTheLinesThatFindTheReaderGone) {
+  const std::string kLongerThanThePipe = std::string(3 * kPipeCapacity, 'x') + "\n";
+  for (const auto& output : kOutputKinds) {
+    for (bool whileWaiting : {false, true}) {
+      SCOPED_TRACE(std::string(output.name) +
+                   (whileWaiting ? ", reader gone during the write" : ", reader gone before the write"));
+      std::string readBefore;
+      {
+        StdoutPipe stdoutPipe(output.kind);
+        ASSERT_TRUE(stdoutPipe.ok());
+        Write("before\n");
+        readBefore = stdoutPipe.ReadNow();
+        if (!whileWaiting) stdoutPipe.CloseReadEnd();
+        Write(kLongerThanThePipe);
+        if (whileWaiting) {
+          std::this_thread::sleep_for(milliseconds(100));
+          stdoutPipe.CloseReadEnd();
+        }
+        Write("also lost\n");
+      }
+      StdoutPipe next(output.kind);
+      ASSERT_TRUE(next.ok());
+      next.StartReader(milliseconds(0));
+      Write("next\n");
+
+      EXPECT_EQ(readBefore, "before\n");
+      EXPECT_EQ(next.Finish(), "next\n");
+    }
   }
 }
 
 // Lines longer than the pipe go in several writes while other threads write:
 // each still arrives whole, and each thread's lines in its order.
 TEST_F(StandardOutputPosix, KeepsLinesOfConcurrentThreadsWhole) {
-  StdoutPipe output;
-  ASSERT_TRUE(output.ok());
-  output.StartReader(milliseconds(100));
-  WriteThreadLines(kThreads, kLinesPerThread, kLineLength, Write);
-  std::string read = output.Finish();
+  const int kThreads = 8;
+  const int kLinesPerThread = 50;
+  const size_t kLineLength = 2 * kPipeCapacity + 100;
+  for (const auto& output : kOutputKinds) {
+    StdoutPipe stdoutPipe(output.kind);
+    ASSERT_TRUE(stdoutPipe.ok()) << output.name;
+    stdoutPipe.StartReader(milliseconds(100));
+    WriteThreadLines(kThreads, kLinesPerThread, kLineLength, Write);
 
-  EXPECT_EQ(ThreadLinesFault(read, "\n", kThreads, kLinesPerThread, kLineLength), "");
+    EXPECT_EQ(ThreadLinesFault(stdoutPipe.Finish(), "\n", kThreads, kLinesPerThread, kLineLength), "")
+        << output.name;
+  }
 }
 
 }  // namespace

@@ -59,15 +59,20 @@ function reviveBuffers(key, value) {
 //   stdoutReader: a shell command that reads the child's standard output
 //     through a real pipe, as in `node app.js | reader` (stdout is then what
 //     the command wrote)
+//   stopReader: with stdoutReader, end the reader once the child has ended,
+//     for a reader that never reads (default false: wait for it)
 //   timeoutMs: the child is killed after this long (default 20000)
 //   keepDir: keep the temporary folder (default false: it is removed)
-// Resolves to {stdout, stderr, code, signal, timedOut, result, cwd}: result is
-// what fn returned (or resolved to) through JSON, Buffers revived; undefined
-// when fn failed or returned nothing. cwd is the temporary folder.
+// Resolves to {stdout, stderr, code, signal, timedOut, result, cwd, exitMs}:
+// result is what fn returned (or resolved to) through JSON, Buffers revived;
+// undefined when fn failed or returned nothing. cwd is the temporary folder.
+// exitMs is how long the child took to end once it had sent its result (its
+// exit handlers and the module's included), also behind a reader that still
+// reads.
 function runScenario(fn, options = {}) {
   const {
     module = 'win', library = 'full', params, executable, executableFolder = (tmp) => path.join(tmp, 'bin'),
-    env, stdoutReader, timeoutMs = 20000, keepDir = false,
+    env, stdoutReader, stopReader = false, timeoutMs = 20000, keepDir = false,
   } = options;
   if (module !== null && !MODULES[module]) throw new Error(`runScenario: unknown module ${module}`);
   const cwd = fs.mkdtempSync(path.join(os.tmpdir(), 'tovrix-scenario-'));
@@ -92,9 +97,10 @@ function runScenario(fn, options = {}) {
   delete childEnv.NODE_TEST_CONTEXT;  // the child is no test runner's child
 
   const childArgs = [CHILD, JSON.stringify(payload)];
-  // "$0" "$@" is the child: the host, its script and the payload.
+  // "$0" "$@" is the child: the host, its script and the payload. Only the
+  // child keeps the result's descriptor, so that it ends when the child does.
   const [command, args] = stdoutReader
-    ? ['sh', ['-c', `"$0" "$@" | { ${stdoutReader}; }`, host, ...childArgs]]
+    ? ['sh', ['-c', `"$0" "$@" | { exec 3>&-; ${stdoutReader}; } & exec 3>&-; wait`, host, ...childArgs]]
     : [host, childArgs];
 
   return new Promise((resolve, reject) => {
@@ -104,12 +110,24 @@ function runScenario(fn, options = {}) {
     const output = { stdout: [], stderr: [], result: [] };
     child.stdout.on('data', (chunk) => output.stdout.push(chunk));
     child.stderr.on('data', (chunk) => output.stderr.push(chunk));
-    child.stdio[3].on('data', (chunk) => output.result.push(chunk));
+    let resultAt;
+    let endedAt;
+    child.stdio[3].on('data', (chunk) => {
+      resultAt ??= Date.now();
+      output.result.push(chunk);
+    });
+    const killAll = () => {
+      if (stdoutReader) process.kill(-child.pid, 'SIGKILL');  // the whole pipeline
+      else child.kill('SIGKILL');
+    };
+    child.stdio[3].on('end', () => {
+      endedAt = Date.now();
+      if (stopReader) killAll();
+    });
     let timedOut = false;
     const timer = setTimeout(() => {
       timedOut = true;
-      if (stdoutReader) process.kill(-child.pid, 'SIGKILL');  // the whole pipeline
-      else child.kill('SIGKILL');
+      killAll();
     }, timeoutMs);
     child.on('error', (error) => {
       clearTimeout(timer);
@@ -133,6 +151,7 @@ function runScenario(fn, options = {}) {
         timedOut,
         result,
         cwd,
+        exitMs: resultAt !== undefined && endedAt !== undefined ? endedAt - resultAt : undefined,
       });
     });
   });

@@ -1,16 +1,20 @@
 // The Win32 writer of standard output over pipes of one page whose reader
-// stalls or goes away: an anonymous pipe, a named pipe in PIPE_NOWAIT mode,
-// which takes what fits and reports success, and a named pipe opened for
-// overlapped I/O, as a parent may hand its child.
+// stalls, never reads or goes away: an anonymous pipe, which blocks a write
+// while it is full; a named pipe in PIPE_NOWAIT mode, which takes what fits
+// and reports success; and a named pipe opened for overlapped I/O, as a parent
+// may hand its child, also tied to an I/O completion port as libuv ties it.
+// Also a file opened for overlapped I/O.
 #include "platform/standard_output.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "../support/thread_lines.h"
+#include "scratch_files.h"
 
 namespace {
 
@@ -38,6 +42,40 @@ std::string WithCarriageReturns(const std::string& text) {
   return bytes;
 }
 
+std::string NumberedLines(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += "line " + std::to_string(i) + "\n";
+  return lines;
+}
+
+void WriteLines(const std::string& lines) {
+  for (size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1) {
+    Write(lines.substr(start, end + 1 - start));
+  }
+}
+
+// Makes `output` the process's standard output until Restore.
+class StdoutSwap {
+ public:
+  explicit StdoutSwap(HANDLE output) : saved_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+    SetStdHandle(STD_OUTPUT_HANDLE, output);
+  }
+  ~StdoutSwap() { Restore(); }
+  StdoutSwap(const StdoutSwap&) = delete;
+  StdoutSwap& operator=(const StdoutSwap&) = delete;
+
+  // Writes what is held, then puts the process's standard output back.
+  void Restore() {
+    if (saved_ == nullptr) return;
+    platform::FlushStandardOutput();
+    SetStdHandle(STD_OUTPUT_HANDLE, saved_);
+    saved_ = nullptr;
+  }
+
+ private:
+  HANDLE saved_;
+};
+
 // Makes a pipe of `kind` the process's standard output for the fixture's life;
 // the test reads its other end.
 class StdoutPipe {
@@ -55,8 +93,7 @@ class StdoutPipe {
                                    nullptr);
       readEnd_ = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     }
-    savedStdout_ = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (ok()) SetStdHandle(STD_OUTPUT_HANDLE, writeEnd_);
+    if (ok()) swap_ = std::make_unique<StdoutSwap>(writeEnd_);
   }
   ~StdoutPipe() {
     Finish();
@@ -69,6 +106,8 @@ class StdoutPipe {
     return readEnd_ != nullptr && readEnd_ != INVALID_HANDLE_VALUE && writeEnd_ != nullptr &&
            writeEnd_ != INVALID_HANDLE_VALUE;
   }
+
+  HANDLE writeEnd() const { return writeEnd_; }
 
   // Reads everything that comes, after a pause in which the pipe fills.
   void StartReader(DWORD pauseMs) {
@@ -97,11 +136,11 @@ class StdoutPipe {
     readEnd_ = nullptr;
   }
 
-  // Puts the process's standard output back and closes the write end, which
-  // ends the pipe, and returns what the reader read.
+  // Writes what is held, puts the process's standard output back and closes
+  // the write end, which ends the pipe, and returns what the reader read.
   std::string Finish() {
+    swap_.reset();
     if (writeEnd_ != nullptr) {
-      SetStdHandle(STD_OUTPUT_HANDLE, savedStdout_);
       if (writeEnd_ != INVALID_HANDLE_VALUE) CloseHandle(writeEnd_);
       writeEnd_ = nullptr;
     }
@@ -112,102 +151,162 @@ class StdoutPipe {
  private:
   HANDLE readEnd_ = nullptr;
   HANDLE writeEnd_ = nullptr;
-  HANDLE savedStdout_ = nullptr;
+  std::unique_ptr<StdoutSwap> swap_;
   std::thread reader_;
   std::string read_;
 };
 
-TEST(StandardOutput, WaitsForAStalledReaderAndLosesNoLine) {
-  const DWORD kPauseMs = 300;
+// The completion packets that `port` holds now, drained.
+int DrainCompletions(HANDLE port) {
+  int packets = 0;
+  DWORD bytes;
+  ULONG_PTR key;
+  OVERLAPPED* overlapped;
+  while (GetQueuedCompletionStatus(port, &bytes, &key, &overlapped, 0) || overlapped != nullptr) {
+    ++packets;
+  }
+  return packets;
+}
+
+// A reader that stalls holds no call up: the lines wait in memory and all
+// arrive, in order, once it reads.
+TEST(StandardOutput, HoldsLinesForAStalledReaderWithoutWaitingForIt) {
+  const DWORD kPauseMs = 1500;
+  const std::string lines = NumberedLines(1000);
   for (const auto& pipe : kPipeKinds) {
-    std::string expected;
     DWORD started = GetTickCount();
     StdoutPipe output(pipe.kind);
     ASSERT_TRUE(output.ok()) << pipe.name;
     output.StartReader(kPauseMs);
-    for (int i = 0; i < 2000; ++i) {
-      std::string line = "line " + std::to_string(i) + "\n";
-      Write(line);
-      expected += line;
-    }
+    WriteLines(lines);
     DWORD writing = GetTickCount() - started;
-    Sleep(100);  // the reader has drained the pipe
+    Sleep(kPauseMs + 200);  // the reader has taken all
     Write("after the stall\n");
     std::string read = output.Finish();
 
-    EXPECT_GE(writing, kPauseMs / 2) << pipe.name << ": the pipe never filled";
-    EXPECT_EQ(read, WithCarriageReturns(expected + "after the stall\n")) << pipe.name;
+    EXPECT_LT(writing, kPauseMs / 2) << pipe.name << ": the calls waited for the reader";
+    EXPECT_EQ(read, WithCarriageReturns(lines + "after the stall\n")) << pipe.name;
   }
 }
 
-// Runs `text` through the writer on a thread of its own and tells whether it
-// returned within ten seconds; a writer that hangs is left behind.
-class WriterThread {
- public:
-  explicit WriterThread(const std::string& text) : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
-    HANDLE done = done_;
-    std::thread([text, done] {
-      Write(text);
-      SetEvent(done);
-    }).detach();
-  }
-  bool ReturnedInTime() { return WaitForSingleObject(done_, 10000) == WAIT_OBJECT_0; }
+// A blocking pipe whose reader takes nothing: the exit's flush gives up after
+// about a second. Once the reader has gone, the writer thread fails the held
+// lines and the flush waits for them again.
+TEST(StandardOutput, FlushGivesUpOnAReaderThatTakesNothing) {
+  StdoutPipe output(PipeKind::kAnonymous);
+  ASSERT_TRUE(output.ok());
+  WriteLines(NumberedLines(2000));
+  DWORD started = GetTickCount();
+  platform::FlushStandardOutput();
+  DWORD flushing = GetTickCount() - started;
+  output.CloseReadEnd();
+  Sleep(200);  // the writer thread's blocked write fails, and so does the next
+  platform::FlushStandardOutput();
+  output.Finish();
 
- private:
-  HANDLE done_;  // left open: a writer that hangs may still set it
-};
+  EXPECT_GE(flushing, 900u);
+  EXPECT_LT(flushing, 3000u);
+}
 
 // The reader goes before a line is written, or while a line waits for the
-// full pipe: that line is lost, the writer returns, and it writes the next
-// lines to wherever standard output then leads.
+// full pipe: that line is lost, and the next lines go to wherever standard
+// output then leads.
 TEST(StandardOutput, LosesOnlyTheLinesThatFindTheReaderGone) {
   const std::string kLongerThanThePipe = std::string(3 * kPipeCapacity, 'x') + "\n";
   for (const auto& pipe : kPipeKinds) {
     for (bool whileWaiting : {false, true}) {
       SCOPED_TRACE(std::string(pipe.name) + (whileWaiting ? ", reader gone during the write" : ", reader gone before the write"));
       std::string readBefore;
-      bool writerReturned = false;
       {
         StdoutPipe output(pipe.kind);
         ASSERT_TRUE(output.ok());
         Write("before\n");
         readBefore = output.ReadNow(64);
         if (!whileWaiting) output.CloseReadEnd();
-        WriterThread writer(kLongerThanThePipe);
+        Write(kLongerThanThePipe);
         if (whileWaiting) {
           Sleep(100);
           output.CloseReadEnd();
         }
-        writerReturned = writer.ReturnedInTime();
-        if (writerReturned) Write("also lost\n");
+        Write("also lost\n");
       }
-      ASSERT_TRUE(writerReturned);
       StdoutPipe next(pipe.kind);
       ASSERT_TRUE(next.ok());
       next.StartReader(0);
       Write("next\n");
-      std::string readNext = next.Finish();
 
       EXPECT_EQ(readBefore, "before\r\n");
-      EXPECT_EQ(readNext, "next\r\n");
+      EXPECT_EQ(next.Finish(), "next\r\n");
     }
   }
 }
 
-// Lines longer than the pipe go in several writes to a PIPE_NOWAIT pipe while
-// other threads write: each still arrives whole, and each thread's lines in
-// its order.
+// Lines longer than the pipe go in several writes while other threads write:
+// each still arrives whole, and each thread's lines in its order.
 TEST(StandardOutput, KeepsLinesOfConcurrentThreadsWhole) {
   const int kThreads = 8;
   const int kLinesPerThread = 20;
   const size_t kLineLength = 2 * kPipeCapacity + 100;
-  StdoutPipe output(PipeKind::kNoWait);
-  ASSERT_TRUE(output.ok());
-  output.StartReader(100);
-  WriteThreadLines(kThreads, kLinesPerThread, kLineLength, Write);
-  std::string read = output.Finish();
+  for (const auto& pipe : kPipeKinds) {
+    StdoutPipe output(pipe.kind);
+    ASSERT_TRUE(output.ok()) << pipe.name;
+    output.StartReader(100);
+    WriteThreadLines(kThreads, kLinesPerThread, kLineLength, Write);
 
-  EXPECT_EQ(ThreadLinesFault(read, "\r\n", kThreads, kLinesPerThread, kLineLength), "");
+    EXPECT_EQ(ThreadLinesFault(output.Finish(), "\r\n", kThreads, kLinesPerThread, kLineLength), "")
+        << pipe.name;
+  }
+}
+
+// The host ties an overlapped pipe to its completion port: no write of the
+// module leaves a packet there, whether it completes at once or waits.
+TEST(StandardOutput, QueuesNoCompletionToThePortOfTheHost) {
+  const std::string lines = NumberedLines(2000);
+  for (DWORD pauseMs : {0u, 300u}) {
+    SCOPED_TRACE("reader after " + std::to_string(pauseMs) + " ms");
+    StdoutPipe output(PipeKind::kOverlapped);
+    ASSERT_TRUE(output.ok());
+    HANDLE port = CreateIoCompletionPort(output.writeEnd(), nullptr, 0x7ac, 0);
+    ASSERT_NE(port, nullptr);
+    output.StartReader(pauseMs);
+    WriteLines(lines);
+    std::string read = output.Finish();
+
+    EXPECT_EQ(DrainCompletions(port), 0);
+    EXPECT_EQ(read, WithCarriageReturns(lines));
+    CloseHandle(port);
+  }
+}
+
+// A file opened for overlapped I/O takes no write without an OVERLAPPED; the
+// lines go to its end, one after the other, and queue nothing to its port.
+TEST(StandardOutput, WritesAFileOpenedForOverlappedIoAtItsEnd) {
+  std::string folder = MakeTestFolder();
+  ASSERT_FALSE(folder.empty());
+  std::string path = folder + "\\stdout.txt";
+  ASSERT_TRUE(WriteFileContent(path, "already there\r\n"));
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  HANDLE port = CreateIoCompletionPort(file, nullptr, 0x7ac, 0);
+  ASSERT_NE(port, nullptr);
+  const std::string lines = NumberedLines(500);
+  {
+    StdoutSwap swap(file);
+    WriteLines(lines);
+  }
+  CloseHandle(file);
+
+  EXPECT_EQ(DrainCompletions(port), 0);
+  CloseHandle(port);
+  std::string content;
+  HANDLE reading = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reading, INVALID_HANDLE_VALUE);
+  char chunk[4096];
+  DWORD length;
+  while (ReadFile(reading, chunk, sizeof chunk, &length, nullptr) && length > 0) content.append(chunk, length);
+  CloseHandle(reading);
+  EXPECT_EQ(content, "already there\r\n" + WithCarriageReturns(lines));
 }
 
 }  // namespace

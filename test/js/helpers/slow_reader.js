@@ -1,10 +1,10 @@
 'use strict';
-// runBehindSlowReader(fn, options): runs fn as a scenario (the child of
+// runBehindReader(fn, options): runs fn as a scenario (the child of
 // test/support/scenario.js, with the same context) whose standard output is a
-// real pipe that nobody reads for the first `pauseSeconds`, as in
-// `node app.js | slow-consumer`; a reader then drains it. fn starts with
-// writeThroughNode(), which leaves that pipe non-blocking, as in any host
-// that has written to its stdout.
+// real pipe, as in `node app.js | consumer`, whose reader starts reading only
+// after a pause, or never does. Unless fn first calls writeThroughNode(),
+// which leaves the pipe non-blocking as any host that has written to its
+// stdout has it, the pipe is blocking, as a host that never touched it has it.
 
 const fs = require('fs');
 const { runScenario } = require('../../support/scenario');
@@ -14,6 +14,10 @@ const { runScenario } = require('../../support/scenario');
 // status flags, in octal, in /proc).
 function writeThroughNode() {
   process.stdout.write('script\n');
+  return isNonBlocking();
+}
+
+function isNonBlocking() {
   const flags = /^flags:\s*([0-7]+)$/m.exec(fs.readFileSync('/proc/self/fdinfo/1', 'utf8'));
   return flags !== null && (parseInt(flags[1], 8) & fs.constants.O_NONBLOCK) !== 0;
 }
@@ -21,21 +25,24 @@ function writeThroughNode() {
 // options:
 //   module: 'win' (default) | 'mac'
 //   params: JSON-serialisable value handed to fn as context.params
-//   pauseSeconds: how long the reader waits before it reads (default 1)
+//   pauseSeconds: how long the reader waits before it reads (default 1);
+//     null for a reader that never reads, which is ended with the child
 //   timeoutMs: the pipeline is killed after this long (default 30000)
 // The Windows module finds the full stand-in sender library in place.
 // Resolves to runScenario's run with `finished` added: stdout as the reader
 // saw it; finished tells whether fn ran to its end, result is what it
-// returned.
-async function runBehindSlowReader(fn, options = {}) {
+// returned, exitMs how long the child took to end after that.
+async function runBehindReader(fn, options = {}) {
   const { module = 'win', params, pauseSeconds = 1, timeoutMs = 30000 } = options;
+  const never = pauseSeconds === null;
   const run = await runScenario(fn, {
     module, params, timeoutMs,
     library: module === 'win' ? 'full' : null,
-    stdoutReader: `sleep ${pauseSeconds}; cat`,
+    stdoutReader: never ? 'exec sleep 600' : `sleep ${pauseSeconds}; cat`,
+    stopReader: never,
   });
   // The child writes its result only once fn has run to its end.
   return { ...run, finished: run.result !== undefined };
 }
 
-module.exports = { runBehindSlowReader, writeThroughNode };
+module.exports = { runBehindReader, writeThroughNode, isNonBlocking };
