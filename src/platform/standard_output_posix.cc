@@ -1,16 +1,21 @@
-// Standard output over POSIX: descriptor 1. What a write may wait on depends
-// on what it leads to. Files and devices other than terminals never wait for
-// a reader, nor does a descriptor that the host has made non-blocking (node
-// does with a pipe once it has written to it), and a socket can be sent to
-// without waiting whatever its mode. A blocking pipe or terminal can only be
-// written by waiting, which is left to the writer thread: making it
-// non-blocking would change it for every process that shares it.
+// Standard output over POSIX: descriptor 1. A line of at most PIPE_BUF bytes
+// goes straight out whenever poll says that the output takes data now: POSIX
+// writes that many bytes to a pipe at once and whole, and nothing else that
+// poll calls writable holds so short a write either. Longer lines, and what
+// poll cannot tell (macOS's poll knows no devices), go by what the output
+// is. Files and devices other than terminals never wait for a reader, nor
+// does a descriptor that the host has made non-blocking (node does with a
+// pipe once it has written to it), and a socket can be sent to without
+// waiting whatever its mode. A blocking pipe or terminal can only be written
+// by waiting, which is left to the writer thread: making it non-blocking would
+// change it for every process that shares it.
 // A pipe whose reader has gone raises SIGPIPE, which node and Electron
 // ignore, so that the write fails with EPIPE.
 #include "standard_output.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -25,6 +30,17 @@ namespace output {
 namespace {
 
 enum class Route { kWrite, kSend, kWriterThread };
+
+// Whether the output takes a short line now, where poll can tell.
+enum class Readiness { kTakesData, kFull, kUnknown };
+
+Readiness ReadinessOf(int descriptor) {
+  pollfd output = {descriptor, POLLOUT, 0};
+  if (poll(&output, 1, 0) < 0 || (output.revents & POLLNVAL) != 0) return Readiness::kUnknown;
+  // A reader that has gone fails the write at once.
+  if ((output.revents & (POLLOUT | POLLERR | POLLHUP)) != 0) return Readiness::kTakesData;
+  return Readiness::kFull;
+}
 
 Route RouteOf(int descriptor) {
   struct stat status;
@@ -82,6 +98,11 @@ const struct FlushAtExit {
 std::string_view OutputBytes(const char* data, size_t size, std::string*) { return {data, size}; }
 
 Attempt WriteAtOnce(const char* data, size_t size) {
+  Readiness readiness = ReadinessOf(STDOUT_FILENO);
+  if (readiness == Readiness::kFull) return {Outcome::kFull, 0};
+  if (readiness == Readiness::kTakesData && size <= PIPE_BUF) {
+    return WriteAll(data, size, false, Route::kWrite);
+  }
   Route route = RouteOf(STDOUT_FILENO);
   if (route == Route::kWriterThread) return {Outcome::kMayWait, 0};
   return WriteAll(data, size, false, route);
