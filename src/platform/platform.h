@@ -62,6 +62,13 @@ bool ForEachMatch(const char* pattern,
 // Deletes a file; a directory is never removed. False on failure.
 bool RemoveFile(const char* path);
 
+// Renames the file `from` to `to` in the same folder, replacing a file named
+// `to` in one step: whoever opens `to` meanwhile finds the old file or the
+// new one, never a gap. False on failure, with both left as they were: when
+// `to` is a directory, say, or on Windows a file that someone holds open
+// without FILE_SHARE_DELETE.
+bool RenameOver(const char* from, const char* to);
+
 // Converts `now` to local broken-down time (time zone and daylight saving as
 // the process sees them) into the caller's `local`, never into a result that
 // threads share. `local` is left as it was when the time cannot be converted.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -166,6 +167,8 @@ bool ForEachMatch(const char* pattern,
 }
 
 bool RemoveFile(const char* path) { return unlink(path) == 0; }
+
+bool RenameOver(const char* from, const char* to) { return rename(from, to) == 0; }
 
 void LocalTime(time_t now, tm* local) {
   tm converted = {};

@@ -120,6 +120,10 @@ bool RemoveFile(const char* path) {
   return DeleteFileA(path) != 0;
 }
 
+bool RenameOver(const char* from, const char* to) {
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
 void LocalTime(time_t now, tm* local) {
   tm converted = {};
   if (localtime_s(&converted, &now) == 0) *local = converted;

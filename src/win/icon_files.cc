@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../trace.h"
 #include "../platform/platform.h"
@@ -50,6 +51,14 @@ void DrainPendingJobs() {
 
 void RunIconWriter(void*) { DrainPendingJobs(); }
 
+// Writes all of `bytes` to `file` and closes it. False when any of them may
+// not have reached the file.
+bool WriteAndClose(std::FILE* file, const std::vector<unsigned char>& bytes) {
+  bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  bool closed = std::fclose(file) == 0;
+  return written && closed;
+}
+
 // The pattern up to and including its last folder delimiter.
 std::string FolderPart(const char* pattern) {
   size_t end = 0;
@@ -75,15 +84,23 @@ std::unique_ptr<IconJob> MakeIconJob(std::string iconFolder, const WindowRecord*
   return job;
 }
 
+// One name per file will do, since only one thread writes icons at a time.
+const char kUnfinishedIconSuffix[] = ".tmp";
+
 void writeIconFiles(IconJob* job) {
   std::unique_ptr<IconJob> owned(job);
   for (const IconJob::Icon& icon : owned->icons) {
     std::string fileName = owned->iconFolder + std::to_string(icon.windowId) + ".png";
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    // Scripts read the files of a list while later ones are written, and the
+    // process may end at any point: only a whole icon may take the name.
+    std::string unfinishedName = fileName + kUnfinishedIconSuffix;
+    std::FILE* file = std::fopen(unfinishedName.c_str(), "wb");
     Trace("create ico file ", fileName);
     if (file == nullptr) continue;
-    if (!icon.bytes.empty()) std::fwrite(icon.bytes.data(), 1, icon.bytes.size(), file);
-    std::fclose(file);
+    bool whole = WriteAndClose(file, icon.bytes);
+    if (!whole || !platform::RenameOver(unfinishedName.c_str(), fileName.c_str())) {
+      platform::RemoveFile(unfinishedName.c_str());
+    }
   }
 }
 

@@ -28,9 +28,17 @@ struct IconJob {
 std::unique_ptr<IconJob> MakeIconJob(std::string iconFolder, const WindowRecord* records,
                                      int32_t count);
 
+// What an icon file's name is followed by while its icon is being written.
+// No "*.png" search matches it, not even on Windows through a short name,
+// whose extension is the start of the last one.
+extern const char kUnfinishedIconSuffix[];
+
 // Writes "<iconFolder><windowId>.png" for each icon, tracing each file, and
-// releases the job. Only one thread at a time may call it: the one that
-// drains the queue of StartIconWriter.
+// releases the job. Each icon is written whole under the file's name followed
+// by kUnfinishedIconSuffix, then renamed over the file, so that the file only
+// ever holds a whole icon; where that fails, the file keeps what it held and
+// the unfinished one is removed. Only one thread at a time may call it: the
+// one that drains the queue of StartIconWriter.
 void writeIconFiles(IconJob* job);
 
 // Queues the job behind those of earlier lists. Starts a detached writer

@@ -9,6 +9,7 @@ const fs = require('fs');
 const path = require('path');
 const { runClean, traceLines } = require('./helpers/scenario_checks');
 const { iconPattern } = require('../support/standin');
+const { largeIconLists, listOfIcon } = require('./helpers/large_icons');
 
 const ICON_FIELD = 307200;
 
@@ -191,32 +192,143 @@ test('bursts of lists of the same windows: the files end with the last list\'s i
 });
 
 test('the host exits cleanly while the writer is still working through queued lists', async (t) => {
-  // The first list's only file is a pipe, which holds the writer until the
-  // scenario has read the icon from it; the other lists queue up meanwhile,
-  // and the scenario exits as soon as it lets the writer go on.
+  // The writer is held on its first list while the other lists queue up, and
+  // the scenario exits as soon as it lets the writer go on.
   const lists = 2000;
-  const gateBytes = 300000;  // more than a pipe holds
   const run = await runKeepingFolder(t, async ({ addon, standin, params }) => {
-    const fs = require('fs');
-    fs.mkdirSync('icons');
-    require('child_process').execFileSync('mkfifo', ['icons/0.png']);
-    const gate = fs.openSync('icons/0.png', fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
+    const { holdIconWriter } = require('../js/helpers/icon_gate');
+    require('fs').mkdirSync('icons');
     addon.initVqSdk(0, 'logs', () => {});
     addon.getWindowList('icons/');
-    standin.fireWindowLists([[{ id: 0, icon: params.gateBytes }]]);
+    const release = holdIconWriter(standin, 'icons/');
     standin.fireWindowLists(Array.from({ length: params.lists }, (_, i) => [{ id: i + 1, icon: 16 }]));
-    const chunk = Buffer.alloc(65536);
-    for (let read = 0; read < params.gateBytes;) {
-      try {
-        read += fs.readSync(gate, chunk);
-      } catch (error) {
-        if (error.code !== 'EAGAIN') throw error;
-      }
-    }
-  }, { params: { lists, gateBytes } });
+    release();
+  }, { params: { lists } });
 
   const lines = iconLines(run.stdout);
   const all = Array.from({ length: lists + 1 }, (_, id) => `create ico file icons/${id}.png`);
   assert.ok(lines.length < all.length, `the writer had written all ${lines.length} files before the exit`);
   assert.deepEqual(lines, all.slice(0, lines.length));
+});
+
+test('a script that reads the icons of each list it is given finds every file absent or a whole icon', async (t) => {
+  // Bursts of lists of the same windows, each list with large icons of its
+  // own (see largeIconLists). The script reads the files of each list as it
+  // is given it, and goes on reading them until the burst's last icons are in
+  // place; each read must find no file before the window's first icon, and
+  // after that a whole icon of a list reported so far.
+  const ids = Array.from({ length: 20 }, (_, i) => i + 1);
+  const listsPerBurst = 3;
+  const lists = largeIconLists(5 * listsPerBurst, ids);
+  const run = await runKeepingFolder(t, async ({ addon, standin, until, params }) => {
+    const fs = require('fs');
+    const { listOfIcon } = require('../js/helpers/large_icons');
+    fs.mkdirSync('icons');
+    addon.initVqSdk(0, 'logs', () => {});
+    let reported = 0;
+    const held = new Map();  // window id -> the list whose icon its file held when last read
+    const faults = [];
+    let earlierIcons = 0;  // reads that found an icon the burst had yet to replace
+    const look = (id) => {
+      let content;
+      try {
+        content = fs.readFileSync(`icons/${id}.png`);
+      } catch (error) {
+        if (error.code !== 'ENOENT') throw error;
+        if (held.has(id)) faults.push({ id, found: 'no file', held: held.get(id) });
+        return;
+      }
+      const list = listOfIcon(id, content);
+      if (list === -1 || list >= reported) {
+        faults.push({ id, found: `${content.length} bytes`, held: held.get(id) });
+        return;
+      }
+      held.set(id, list);
+      if (list !== reported - 1) earlierIcons++;
+    };
+    const given = [];
+    addon.asyncGetWindowList('icons/', (list) => {
+      given.push(list.windowObjArray.map(({ windowId }) => windowId));
+      given.at(-1).forEach(look);
+    });
+    await until(() => given.length === 1);  // the stand-in's own report, of no windows
+    for (let first = 0; first < params.lists.length; first += params.listsPerBurst) {
+      const givenBefore = given.length;
+      standin.fireWindowLists(params.lists.slice(first, first + params.listsPerBurst));
+      reported = first + params.listsPerBurst;
+      await until(() => given.length > givenBefore);
+      for (const deadline = Date.now() + 10000; !params.ids.every((id) => held.get(id) === reported - 1);) {
+        if (Date.now() > deadline) throw new Error(`the icons of list ${reported - 1} never came`);
+        given.at(-1).forEach(look);
+      }
+    }
+    return { faults: faults.slice(0, 10), faultCount: faults.length, earlierIcons, left: fs.readdirSync('icons').sort() };
+  }, { params: { lists, ids, listsPerBurst }, timeoutMs: 60000 });
+
+  const { earlierIcons, ...result } = run.result;
+  assert.deepEqual(result, { faults: [], faultCount: 0, left: ids.map((id) => `${id}.png`).sort() });
+  assert.ok(earlierIcons > 0, 'no read came while a burst was being written');
+});
+
+test('deleteIcoFile of "*.png" while icons are written deletes icon files only, never one being written', async (t) => {
+  const ids = Array.from({ length: 20 }, (_, i) => i + 1);
+  const run = await runKeepingFolder(t, async ({ addon, standin, params }) => {
+    const fs = require('fs');
+    const { holdIconWriter } = require('../js/helpers/icon_gate');
+    for (const folder of ['gate', 'icons', 'done']) fs.mkdirSync(folder);
+    addon.initVqSdk(0, 'logs', () => {});
+    // The lists queue up behind the held writer, so that it writes them all
+    // while the script deletes.
+    addon.getWindowList('gate/');
+    const release = holdIconWriter(standin, 'gate/');
+    addon.getWindowList('icons/');
+    standin.fireWindowLists(params.lists);
+    // Written after all the others: the end of the writing.
+    addon.getWindowList('done/');
+    standin.fireWindowLists([[{ id: 0, icon: 1 }]]);
+    release();
+    let othersSeen = 0;  // deletions that found entries other than icon files beside them
+    while (!fs.existsSync('done/0.png')) {
+      if (fs.readdirSync('icons').some((name) => !/^\d+\.png$/.test(name))) othersSeen++;
+      addon.deleteIcoFile('icons/*.png');
+    }
+    return { othersSeen, left: fs.readdirSync('icons') };
+  }, { params: { lists: largeIconLists(3, ids) }, timeoutMs: 60000 });
+
+  // The first match of each deletion is traced bare, the others with the folder.
+  const deleted = traceLines(run.stdout).flatMap((line) => {
+    const match = /^DELETE: icons\/(.*)$/.exec(line) || /^(\S+)$/.exec(line);
+    return match ? [match[1]] : [];
+  });
+  assert.ok(run.result.othersSeen > 0, 'no deletion came while an icon was being written');
+  assert.ok(deleted.length > 0);
+  assert.deepEqual(deleted.filter((name) => !/^\d+\.png$/.test(name)), []);
+  assert.deepEqual(run.result.left.filter((name) => !/^\d+\.png$/.test(name)), []);
+});
+
+test('a host that exits while large icons are written leaves only whole icon files', async (t) => {
+  // Lists queued far ahead of the writer, and an exit as soon as they are, so
+  // that the exit falls on some file the writer is on; where exactly is up to
+  // the threads, so a few hosts do it at once. Beside the icon files at most
+  // the one being written is left, under a name that no "*.png" matches.
+  const ids = Array.from({ length: 10 }, (_, i) => i + 1);
+  const lists = largeIconLists(30, ids);
+  const runs = await Promise.all(Array.from({ length: 4 }, () => runKeepingFolder(t, ({ addon, standin, params }) => {
+    require('fs').mkdirSync('icons');
+    addon.initVqSdk(0, 'logs', () => {});
+    addon.getWindowList('icons/');
+    standin.fireWindowLists(params.lists);
+  }, { params: { lists }, timeoutMs: 60000 })));
+
+  for (const [index, run] of runs.entries()) {
+    const folder = path.join(run.cwd, 'icons');
+    assert.ok(iconLines(run.stdout).length < lists.length * ids.length,
+      `run ${index}: the writer had written every file before the exit`);
+    const names = fs.readdirSync(folder);
+    const iconFiles = names.filter((name) => /^\d+\.png$/.test(name));
+    const cutShort = iconFiles.filter((name) => listOfIcon(parseInt(name, 10), fs.readFileSync(path.join(folder, name))) === -1);
+    assert.deepEqual(cutShort, [], `run ${index}`);
+    const others = names.filter((name) => !iconFiles.includes(name));
+    assert.ok(others.length <= 1 && others.every((name) => /^\d+\.png\.tmp$/.test(name)), `run ${index}: ${others}`);
+  }
 });

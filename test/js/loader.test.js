@@ -227,9 +227,9 @@ for (const { name, executable, folderLength, trace } of deepHosts) {
   });
 }
 
-// Loads that give up on a folder too long say why, and otherwise fail as a
-// load without the library does.
-const tooLongFolders = [
+// Loads that give up on the host's folder, too long or not to be read, say
+// why, and otherwise fail as a load without the library does.
+const unusableFolders = [
   {
     name: 'a host folder one character too long',
     executable: 'caster',
@@ -247,23 +247,35 @@ const tooLongFolders = [
     directoryLength: 239,
     trace: ({ directory }) => [tooLongLine(directory)],
   },
+  {
+    name: 'a current directory removed before the load of a node host',
+    removedDirectory: true,
+    trace: () => ["addon could not read the host's folder, the sender library is not loaded"],
+  },
 ];
 
-for (const { name, executable, folderLength, directoryLength, trace } of tooLongFolders) {
+for (const { name, executable, folderLength, directoryLength, removedDirectory, trace } of unusableFolders) {
   test(`initVqSdk: ${name} fails the load with the reason, the reverse notify armed`, async () => {
     const run = await runClean(async ({ addon, standin: library, cwd, params }) => {
       const fs = require('fs');
       const path = require('path');
       const { folderOfLength } = require('../js/helpers/deep_folders');
+      let directory = cwd;
       if (params.directoryLength) {
         // Holding a hard link to the library, so that only the length stops
         // the load and a load would show in the stand-in's calls.
-        const directory = folderOfLength(cwd, params.directoryLength);
+        directory = folderOfLength(cwd, params.directoryLength);
         const sdkFolder = path.join(directory, 'VQSDK', 'windows', 'lib_32');
         fs.mkdirSync(sdkFolder, { recursive: true });
         fs.linkSync(path.join(cwd, 'VQSDK', 'windows', 'lib_32', 'tovrix_sender_wrapper.dll'),
           path.join(sdkFolder, 'tovrix_sender_wrapper.dll'));
         process.chdir(directory);
+      }
+      if (params.removedDirectory) {
+        directory = path.join(cwd, 'removed');
+        fs.mkdirSync(directory);
+        process.chdir(directory);
+        fs.rmdirSync(directory);
       }
       addon.initVqSdk(3, 'logs', () => {});
       const absent = { screens: addon.getScreenCount(), mirrorMode: addon.setMirrorMode(1) };
@@ -272,11 +284,11 @@ for (const { name, executable, folderLength, directoryLength, trace } of tooLong
         setTimeout(resolve, 500, 'alive').unref();
         process.once('beforeExit', () => resolve('drained'));
       });
-      return { host: process.execPath, directory: process.cwd(), absent, loop, calls: library.calls() };
+      return { host: process.execPath, directory, absent, loop, calls: library.calls() };
     }, {
       executable,
       executableFolder: folderLength && ((tmp) => folderOfLength(tmp, folderLength)),
-      params: { directoryLength },
+      params: { directoryLength, removedDirectory },
     });
 
     const { host, directory, ...result } = run.result;

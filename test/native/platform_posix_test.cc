@@ -54,6 +54,11 @@ class TempFolderTest : public testing::Test {
   fs::path previousDirectory_;
 };
 
+std::string ReadFile(const fs::path& file) {
+  std::ifstream stream(file);
+  return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
 TEST(ScriptHostTest, TakesOnlyTheFileNamesNodeAndElectron) {
   const struct {
     const char* path;
@@ -184,6 +189,37 @@ TEST_F(TempFolderTest, RemoveFileDeletesFilesButNeverDirectories) {
   EXPECT_TRUE(fs::is_directory(folder_ / "sub"));
 }
 
+TEST_F(TempFolderTest, RenameOverReplacesAFileButNeverADirectory) {
+  enum Target { kNothing, kFile, kDirectory };
+  const struct {
+    const char* what;
+    Target target;
+    bool renamed;
+  } cases[] = {
+      {"no entry of the name", kNothing, true},
+      {"a file", kFile, true},
+      {"a directory", kDirectory, false},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string from = In("new" + std::to_string(index));
+    const std::string to = In("old" + std::to_string(index++));
+    std::ofstream(from) << "new";
+    if (c.target == kFile) std::ofstream(to) << "old";
+    if (c.target == kDirectory) fs::create_directory(to);
+
+    EXPECT_EQ(c.renamed, platform::RenameOver(from.c_str(), to.c_str()));
+    if (c.renamed) {
+      EXPECT_FALSE(fs::exists(from));
+      EXPECT_EQ("new", ReadFile(to));
+    } else {
+      EXPECT_EQ("new", ReadFile(from));
+      EXPECT_TRUE(fs::is_directory(to));
+    }
+  }
+}
+
 TEST(StartDetachedThreadTest, RunsTheBodyWithItsArgumentOnAnotherThread) {
   std::promise<std::thread::id> ran;
   std::future<std::thread::id> ranOn = ran.get_future();
@@ -243,11 +279,6 @@ const bool kReportsItsPathOnly = [] {
   }
   _exit(read ? 0 : 1);
 }();
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream stream(file);
-  return std::string(std::istreambuf_iterator<char>(stream), {});
-}
 
 TEST(ExecutablePathTest, ReadsThisProgram) {
   std::string path = "unchanged";

@@ -149,11 +149,12 @@ class IconWriterTest : public testing::Test {
     return lines;
   }
 
-  // Starts a writer on a job whose only window is a pipe (the file "0.png")
-  // and returns once the writer is inside it: stuck writing more than the pipe
-  // holds until ReleaseGate reads it. Jobs started meanwhile queue up.
+  // Starts a writer on a job whose only window's icon is written into a pipe
+  // (the unfinished name of "0.png") and returns once the writer is inside
+  // it: stuck writing more than the pipe holds until ReleaseGate reads it.
+  // Jobs started meanwhile queue up.
   void HoldWriterAtGate() {
-    std::string gate = folder_ + "0.png";
+    std::string gate = folder_ + "0.png" + kUnfinishedIconSuffix;
     ASSERT_EQ(0, mkfifo(gate.c_str(), 0600));
     auto job = std::make_unique<IconJob>();
     job->iconFolder = folder_;
@@ -208,6 +209,47 @@ TEST_F(IconWriterTest, WritesOnTheCallingThreadWhenNoThreadCanStart) {
   EXPECT_EQ("PNG", Content(folder_ + "-7.png"));
   EXPECT_TRUE(fs::exists(folder_ + "12.png"));
   EXPECT_EQ("", Content(folder_ + "12.png"));
+}
+
+// An icon that cannot be written whole, or renamed into place, leaves the
+// file as it was and no unfinished file beside it. A full device behind the
+// unfinished name fails the write of an icon larger than the C library's
+// buffer, and the close of one that fits it.
+TEST_F(IconWriterTest, AnIconThatCannotReplaceTheFileLeavesItAsItWas) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const struct {
+    const char* what;
+    bool fullDevice;  // else the file's name is a directory's
+    size_t iconBytes;
+  } cases[] = {
+      {"a directory of the file's name", false, 16},
+      {"a write that falls short", true, kWindowIconSize},
+      {"a close that fails", true, 16},
+  };
+  int32_t id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string fileName = folder_ + std::to_string(++id) + ".png";
+    const std::string unfinishedName = fileName + kUnfinishedIconSuffix;
+    if (c.fullDevice) {
+      std::ofstream(fileName, std::ios::binary) << "earlier icon";
+      fs::create_symlink("/dev/full", unfinishedName);
+    } else {
+      fs::create_directory(fileName);
+    }
+    auto job = std::make_unique<IconJob>();
+    job->iconFolder = folder_;
+    job->icons.push_back({id, std::vector<unsigned char>(c.iconBytes, 'n')});
+    EXPECT_EQ(CreateLines({id}), CaptureStdout([&] { writeIconFiles(job.release()); }));
+
+    EXPECT_FALSE(fs::exists(fs::symlink_status(unfinishedName)));
+    if (c.fullDevice) {
+      ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(fileName)));
+      EXPECT_EQ("earlier icon", Content(fileName));
+    } else {
+      EXPECT_TRUE(fs::is_directory(fileName));
+    }
+  }
 }
 
 // Lists reported by several library threads at once: each list's trace lines

@@ -1,8 +1,9 @@
-// Directory searches by pattern, and deleting files.
+// Directory searches by pattern, and deleting and replacing files.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,45 @@ TEST_F(FileSearch, RemovesFilesButNeverFolders) {
     const std::string path = folder_ + "\\" + c.name;
     EXPECT_EQ(c.removed, platform::RemoveFile(path.c_str())) << c.name;
     EXPECT_EQ(c.remains, PathExists(path)) << c.name;
+  }
+}
+
+// A file that cannot be replaced in one step is not replaced at all.
+TEST_F(FileSearch, RenamesOverAFileUnlessAReaderHoldsItOrItIsAFolder) {
+  const struct {
+    const char* what;
+    const char* target;
+    bool heldOpen;
+    bool renamed;
+    const char* content;  // what the target holds afterwards; null: a folder
+  } cases[] = {
+      {"no entry of the name", "new.png", false, true, "new"},
+      {"a file", "a1.png", false, true, "new"},
+      {"a file that a reader holds open", "a2.png", true, false, "a2.png"},
+      {"a folder", "sub", false, false, nullptr},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string from = folder_ + "\\unfinished" + std::to_string(index++);
+    const std::string to = folder_ + "\\" + c.target;
+    ASSERT_TRUE(WriteFileContent(from, "new"));
+    std::optional<HeldOpenFile> reader;
+    if (c.heldOpen) {
+      reader.emplace(to);
+      ASSERT_TRUE(reader->open());
+    }
+    EXPECT_EQ(c.renamed, platform::RenameOver(from.c_str(), to.c_str()));
+    reader.reset();
+
+    EXPECT_EQ(!c.renamed, PathExists(from));
+    if (c.content == nullptr) {
+      EXPECT_TRUE(IsFolder(to));
+    } else {
+      auto content = FileContent(to);
+      ASSERT_NE(nullptr, content);
+      EXPECT_EQ(c.content, *content);
+    }
   }
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,20 +20,6 @@ std::string Replaced(std::string text, char from, char to) {
     if (c == from) c = to;
   }
   return text;
-}
-
-// Null when the file does not exist.
-std::unique_ptr<std::string> FileContent(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return nullptr;
-  auto content = std::make_unique<std::string>();
-  char chunk[256];
-  size_t count;
-  while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    content->append(chunk, count);
-  }
-  std::fclose(file);
-  return content;
 }
 
 // A test folder with the subfolder "icons" and the current directory "work",
@@ -170,6 +155,47 @@ TEST_F(IconFiles, DeletesMatchesWhereTheSearchFoundThem) {
     EXPECT_EQ(c.keepsText, PathExists(c.iconFolder + "\\keep.txt"));
     EXPECT_TRUE(PathExists(c.iconFolder));
   }
+}
+
+// An icon that cannot replace its file, since a reader holds the file open or
+// a folder has its name, leaves the file as it was and nothing beside it.
+TEST_F(IconFiles, AnIconThatCannotReplaceItsFileLeavesItAsItWas) {
+  const std::string heldFile = icons_ + "\\1.png";
+  const std::string folder = icons_ + "\\2.png";
+  ASSERT_TRUE(WriteFileContent(heldFile, "earlier icon"));
+  ASSERT_TRUE(MakeFolder(folder));
+  std::string printed;
+  {
+    HeldOpenFile reader(heldFile);
+    ASSERT_TRUE(reader.open());
+    CaptureStdout();
+    writeIconFiles(new IconJob{icons_ + "\\", {{1, {'n', 'e', 'w'}}, {2, {'n', 'e', 'w'}}}});
+    printed = GetCapturedStdout();
+  }
+  EXPECT_EQ("create ico file " + heldFile + "\n" + "create ico file " + folder + "\n", printed);
+  auto held = FileContent(heldFile);
+  ASSERT_NE(nullptr, held);
+  EXPECT_EQ("earlier icon", *held);
+  EXPECT_TRUE(IsFolder(folder));
+  for (const std::string& file : {heldFile, folder}) {
+    EXPECT_FALSE(PathExists(file + kUnfinishedIconSuffix)) << file;
+  }
+}
+
+// While an icon is written, what stands beside its file is no icon file to a
+// deletion by "*.png", though the search also matches the pattern's
+// three-letter extension against the short name of a longer one.
+TEST_F(IconFiles, DeletingIconsLeavesAnIconBeingWrittenAlone) {
+  const std::string icon = icons_ + "\\5.png";
+  const std::string unfinished = icon + kUnfinishedIconSuffix;
+  ASSERT_TRUE(WriteFileContent(icon, "icon"));
+  ASSERT_TRUE(WriteFileContent(unfinished, "part"));
+  const std::string pattern = icons_ + "\\*.png";
+  CaptureStdout();
+  EXPECT_EQ(0, deleteIconFiles(pattern.c_str()));
+  EXPECT_EQ("delete dir " + icons_ + "\\\n5.png\n", GetCapturedStdout());
+  EXPECT_FALSE(PathExists(icon));
+  EXPECT_TRUE(PathExists(unfinished));
 }
 
 TEST_F(IconFiles, DeletesNothingWhenNothingMatches) {

@@ -48,6 +48,36 @@ bool PathExists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool IsFolder(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::unique_ptr<std::string> FileContent(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  auto content = std::make_unique<std::string>();
+  char chunk[256];
+  size_t count;
+  while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    content->append(chunk, count);
+  }
+  std::fclose(file);
+  return content;
+}
+
+HeldOpenFile::HeldOpenFile(const std::string& path)
+    : handle_(CreateFileA(path.c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+
+HeldOpenFile::~HeldOpenFile() {
+  if (open()) CloseHandle(handle_);
+}
+
+bool HeldOpenFile::open() const { return handle_ != INVALID_HANDLE_VALUE; }
+
 std::string OwnExecutablePath() {
   // Room for the longest path, since run.sh also starts copies from folders
   // deeper than MAX_PATH.

@@ -3,6 +3,7 @@
 #ifndef TOVRIX_TEST_WIN32_SCRATCH_FILES_H_
 #define TOVRIX_TEST_WIN32_SCRATCH_FILES_H_
 
+#include <memory>
 #include <string>
 
 // Remembers the current directory as the root of all test folders. Call once
@@ -20,6 +21,26 @@ std::string MakeTestFolder();
 bool MakeFolder(const std::string& path);
 bool WriteFileContent(const std::string& path, const std::string& content);
 bool PathExists(const std::string& path);
+bool IsFolder(const std::string& path);
+
+// What the file holds; null when it cannot be opened: it does not exist, or
+// it is a folder.
+std::unique_ptr<std::string> FileContent(const std::string& path);
+
+// Holds a file open as another program reading it with the C runtime does:
+// sharing reading and writing with others, not deletion. Closes it when it
+// goes.
+class HeldOpenFile {
+ public:
+  explicit HeldOpenFile(const std::string& path);
+  ~HeldOpenFile();
+  HeldOpenFile(const HeldOpenFile&) = delete;
+  HeldOpenFile& operator=(const HeldOpenFile&) = delete;
+  bool open() const;
+
+ private:
+  void* handle_;
+};
 
 // The full path of this program, read without the code under test.
 std::string OwnExecutablePath();
