@@ -169,7 +169,10 @@ void FlushStandardOutput() {
     held.droppedCount = 0;
     Deliver(held, lock, reported);
   }
-  while (held.AnyHeld()) {
+  // Lines that other threads write meanwhile are not waited for: they could
+  // keep the exit going for as long as they come.
+  const uint64_t last = held.heldCount;
+  while (held.finishedCount < last) {
     StartWriter(held);
     uint64_t finished = held.finishedCount;
     if (!held.writerStarted ||

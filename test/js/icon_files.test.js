@@ -314,7 +314,12 @@ test('a host that exits while large icons are written leaves only whole icon fil
   const ids = Array.from({ length: 10 }, (_, i) => i + 1);
   const lists = largeIconLists(30, ids);
   const runs = await Promise.all(Array.from({ length: 4 }, () => runKeepingFolder(t, ({ addon, standin, params }) => {
-    require('fs').mkdirSync('icons');
+    const fs = require('fs');
+    // A file takes every trace line at once, so that the exit does not wait
+    // for a reader while the writer goes on.
+    fs.closeSync(1);
+    if (fs.openSync('trace.txt', 'w') !== 1) throw new Error('stdout not redirected');
+    fs.mkdirSync('icons');
     addon.initVqSdk(0, 'logs', () => {});
     addon.getWindowList('icons/');
     standin.fireWindowLists(params.lists);
@@ -322,7 +327,7 @@ test('a host that exits while large icons are written leaves only whole icon fil
 
   for (const [index, run] of runs.entries()) {
     const folder = path.join(run.cwd, 'icons');
-    assert.ok(iconLines(run.stdout).length < lists.length * ids.length,
+    assert.ok(iconLines(fs.readFileSync(path.join(run.cwd, 'trace.txt'), 'utf8')).length < lists.length * ids.length,
       `run ${index}: the writer had written every file before the exit`);
     const names = fs.readdirSync(folder);
     const iconFiles = names.filter((name) => /^\d+\.png$/.test(name));

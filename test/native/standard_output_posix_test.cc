@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -88,13 +89,17 @@ class StdoutPipe {
 
   bool ok() const { return readEnd_ >= 0 && savedStdout_ >= 0; }
 
-  // Reads everything that comes, after a pause in which the output fills.
-  void StartReader(milliseconds pause) {
-    reader_ = std::thread([this, pause] {
+  // Reads everything that comes, after a pause in which the output fills,
+  // and with `slowness` between reads for a reader slower than the writer.
+  void StartReader(milliseconds pause, std::chrono::microseconds slowness = {}) {
+    reader_ = std::thread([this, pause, slowness] {
       std::this_thread::sleep_for(pause);
       char chunk[4096];
       ssize_t length;
-      while ((length = read(readEnd_, chunk, sizeof chunk)) > 0) read_.append(chunk, length);
+      while ((length = read(readEnd_, chunk, sizeof chunk)) > 0) {
+        read_.append(chunk, length);
+        std::this_thread::sleep_for(slowness);
+      }
     });
   }
 
@@ -220,6 +225,33 @@ TEST_F(StandardOutputPosix, FlushReturnsOnceTheStalledReaderHasTakenEveryLine) {
 
   EXPECT_GE(steady_clock::now() - started, kPause);
   EXPECT_EQ(stdoutPipe.Finish(), Joined(lines));
+}
+
+// Another thread keeps writing faster than the reader reads: the flush waits
+// for what was held when it began, not for that thread to stop.
+TEST_F(StandardOutputPosix, FlushWaitsOnlyForTheLinesHeldWhenItBegins) {
+  StdoutPipe stdoutPipe(OutputKind::kBlockingPipe);
+  ASSERT_TRUE(stdoutPipe.ok());
+  stdoutPipe.StartReader(milliseconds(0), milliseconds(10));  // some 400 KB a second
+  std::atomic<bool> stop(false);
+  std::thread tracer([&] {
+    const std::string line = NumberedLines(1, 100)[0];
+    auto next = steady_clock::now();
+    for (auto until = next + std::chrono::seconds(10); !stop && next < until;) {
+      Write(line);
+      next += std::chrono::microseconds(125);  // some 800 KB a second
+      while (steady_clock::now() < next) {
+      }
+    }
+  });
+  std::this_thread::sleep_for(milliseconds(300));
+  auto started = steady_clock::now();
+  platform::FlushStandardOutput();
+  auto flushing = steady_clock::now() - started;
+  stop = true;
+  tracer.join();
+
+  EXPECT_LT(flushing, milliseconds(5000));
 }
 
 // After giving up, nothing waits for that reader again.
