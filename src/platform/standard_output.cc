@@ -43,7 +43,8 @@ struct HeldLines {
   uint64_t finishedCount = 0;            // of those, written or lost by the writer
   uint64_t droppedCount = 0;             // dropped since the last report of them
   bool writerStarted = false;
-  bool stalled = false;    // a call waited in vain: no call waits until all are written
+  bool stalled = false;    // a line found the output full, or a call waited in vain:
+                           // no call waits until every held line is written
   bool abandoned = false;  // the exit gave up on the reader: it waits again only once
                            // the writer thread gets on
 
