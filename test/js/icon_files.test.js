@@ -307,27 +307,33 @@ test('deleteIcoFile of "*.png" while icons are written deletes icon files only, 
 });
 
 test('a host that exits while large icons are written leaves only whole icon files', async (t) => {
-  // Lists queued far ahead of the writer, and an exit as soon as they are, so
-  // that the exit falls on some file the writer is on; where exactly is up to
-  // the threads, so a few hosts do it at once. Beside the icon files at most
-  // the one being written is left, under a name that no "*.png" matches.
+  // Lists queued behind a held writer, and an exit as soon as it is let go,
+  // so that the exit falls on some file the writer is on; where exactly is up
+  // to the threads, so a few hosts do it at once. Beside the icon files at
+  // most the one being written is left, under a name that no "*.png" matches.
   const ids = Array.from({ length: 10 }, (_, i) => i + 1);
   const lists = largeIconLists(30, ids);
   const runs = await Promise.all(Array.from({ length: 4 }, () => runKeepingFolder(t, ({ addon, standin, params }) => {
     const fs = require('fs');
+    const { holdIconWriter } = require('../js/helpers/icon_gate');
     // A file takes every trace line at once, so that the exit does not wait
     // for a reader while the writer goes on.
     fs.closeSync(1);
     if (fs.openSync('trace.txt', 'w') !== 1) throw new Error('stdout not redirected');
-    fs.mkdirSync('icons');
+    for (const folder of ['gate', 'icons']) fs.mkdirSync(folder);
     addon.initVqSdk(0, 'logs', () => {});
+    addon.getWindowList('gate/');
+    const release = holdIconWriter(standin, 'gate/');
     addon.getWindowList('icons/');
     standin.fireWindowLists(params.lists);
+    release();
   }, { params: { lists }, timeoutMs: 60000 })));
 
   for (const [index, run] of runs.entries()) {
     const folder = path.join(run.cwd, 'icons');
-    assert.ok(iconLines(fs.readFileSync(path.join(run.cwd, 'trace.txt'), 'utf8')).length < lists.length * ids.length,
+    const written = iconLines(fs.readFileSync(path.join(run.cwd, 'trace.txt'), 'utf8'))
+      .filter((line) => line.startsWith('create ico file icons/'));
+    assert.ok(written.length < lists.length * ids.length,
       `run ${index}: the writer had written every file before the exit`);
     const names = fs.readdirSync(folder);
     const iconFiles = names.filter((name) => /^\d+\.png$/.test(name));
