@@ -75,7 +75,9 @@ function runCase(c, fn, { params, pauseSeconds, timeoutMs } = {}) {
   return runBehindReader(async (context) => {
     const bindBuild = new Function(`return (${context.params.bindBuild})`)();
     const build = bindBuild(context, require);
-    if (context.params.touched) require('../js/helpers/slow_reader').writeThroughNode();
+    const { writeThroughNode, isNonBlocking } = require('../js/helpers/slow_reader');
+    if (context.params.touched) writeThroughNode();
+    if (isNonBlocking() !== context.params.touched) throw new Error('standard output is not the pipe the case wants');
     const body = new Function('require', `return (${context.params.body})`)(require);
     return body({ ...context, params: context.params.params }, build);
   }, {

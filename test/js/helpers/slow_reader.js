@@ -9,14 +9,14 @@
 const fs = require('fs');
 const { runScenario } = require('../../support/scenario');
 
-// In the child: writes the line "script" through process.stdout and returns
-// whether node has left descriptor 1 non-blocking (Linux shows a descriptor's
-// status flags, in octal, in /proc).
+// In the child: writes the line "script" through process.stdout, after which
+// node has left descriptor 1 non-blocking.
 function writeThroughNode() {
   process.stdout.write('script\n');
-  return isNonBlocking();
 }
 
+// In the child: whether descriptor 1 is non-blocking (Linux shows a
+// descriptor's status flags, in octal, in /proc).
 function isNonBlocking() {
   const flags = /^flags:\s*([0-7]+)$/m.exec(fs.readFileSync('/proc/self/fdinfo/1', 'utf8'));
   return flags !== null && (parseInt(flags[1], 8) & fs.constants.O_NONBLOCK) !== 0;
