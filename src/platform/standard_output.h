@@ -4,11 +4,11 @@
 // of the host wait for a reader:
 // - A line that standard output takes at once is written before the call
 //   returns, so it keeps its place among the host's own lines.
-// - A line that would have to wait (a full pipe, or a blocking pipe or console
-//   that can only be written by waiting) is held in memory, in order, and a
-//   writer thread of the module writes it as the reader takes it. A call
-//   waits for that thread only briefly, and not at all while earlier lines
-//   are still held.
+// - A line that would have to wait (a full pipe, or a terminal, console or
+//   blocking pipe that can only be written by waiting) is held in memory, in
+//   order, and a writer thread of the module writes it as the reader takes
+//   it. A call waits for that thread only briefly, and not at all while
+//   earlier lines are still held.
 // - What is held is bounded; a line that does not fit is dropped and counted,
 //   and the count is reported in a line of its own before the next line that
 //   fits.

@@ -1,14 +1,14 @@
-// Standard output over POSIX: descriptor 1. A line of at most PIPE_BUF bytes
-// goes straight out whenever poll says that the output takes data now: POSIX
-// writes that many bytes to a pipe at once and whole, and nothing else that
-// poll calls writable holds so short a write either. Longer lines, and what
-// poll cannot tell (macOS's poll knows no devices), go by what the output
-// is. Files and devices other than terminals never wait for a reader, nor
-// does a descriptor that the host has made non-blocking (node does with a
-// pipe once it has written to it), and a socket can be sent to without
-// waiting whatever its mode. A blocking pipe or terminal can only be written
-// by waiting, which is left to the writer thread: making it non-blocking would
-// change it for every process that shares it.
+// Standard output over POSIX: descriptor 1. A line is written from the
+// caller's thread only where that write cannot wait for a reader. A pipe
+// takes a line of at most PIPE_BUF bytes at once and whole, whatever its mode,
+// whenever poll says that it takes data now. Files and devices other than
+// terminals never wait, nor does a descriptor that the host has made
+// non-blocking (node does with a pipe once it has written to it), and a
+// socket can be sent to without waiting whatever its mode. Anything else, a
+// blocking terminal above all, can only be written by waiting, which is left
+// to the writer thread: a terminal that poll calls writable may have room for
+// a few bytes only, and making it non-blocking would change it for every
+// process that shares it.
 // A pipe whose reader has gone raises SIGPIPE, which node and Electron
 // ignore, so that the write fails with EPIPE.
 #include "standard_output.h"
@@ -29,9 +29,9 @@ namespace output {
 
 namespace {
 
-enum class Route { kWrite, kSend, kWriterThread };
+enum class Route { kWrite, kSend, kShortLineToPipe, kWriterThread };
 
-// Whether the output takes a short line now, where poll can tell.
+// Whether a pipe takes a short line now, where poll can tell.
 enum class Readiness { kTakesData, kFull, kUnknown };
 
 Readiness ReadinessOf(int descriptor) {
@@ -42,13 +42,15 @@ Readiness ReadinessOf(int descriptor) {
   return Readiness::kFull;
 }
 
-Route RouteOf(int descriptor) {
+// How `size` bytes go to `descriptor` as it is now.
+Route RouteOf(int descriptor, size_t size) {
   struct stat status;
   // A descriptor that is not open fails the write, which reports it.
   if (fstat(descriptor, &status) != 0) return Route::kWrite;
   if (S_ISSOCK(status.st_mode)) return Route::kSend;
   if (S_ISREG(status.st_mode) || S_ISBLK(status.st_mode)) return Route::kWrite;
   if (S_ISCHR(status.st_mode) && !isatty(descriptor)) return Route::kWrite;
+  if (S_ISFIFO(status.st_mode) && size <= PIPE_BUF) return Route::kShortLineToPipe;
   int flags = fcntl(descriptor, F_GETFL);
   return flags != -1 && (flags & O_NONBLOCK) != 0 ? Route::kWrite : Route::kWriterThread;
 }
@@ -98,19 +100,19 @@ const struct FlushAtExit {
 std::string_view OutputBytes(const char* data, size_t size, std::string*) { return {data, size}; }
 
 Attempt WriteAtOnce(const char* data, size_t size) {
-  Readiness readiness = ReadinessOf(STDOUT_FILENO);
-  if (readiness == Readiness::kFull) return {Outcome::kFull, 0};
-  if (readiness == Readiness::kTakesData && size <= PIPE_BUF) {
-    return WriteAll(data, size, false, Route::kWrite);
+  Route route = RouteOf(STDOUT_FILENO, size);
+  if (route == Route::kShortLineToPipe) {
+    Readiness readiness = ReadinessOf(STDOUT_FILENO);
+    if (readiness == Readiness::kFull) return {Outcome::kFull, 0};
+    route = readiness == Readiness::kTakesData ? Route::kWrite : Route::kWriterThread;
   }
-  Route route = RouteOf(STDOUT_FILENO);
   if (route == Route::kWriterThread) return {Outcome::kMayWait, 0};
   return WriteAll(data, size, false, route);
 }
 
 bool WriteWaiting(const char* data, size_t size) {
   // Looked up again: the host may have pointed descriptor 1 elsewhere.
-  Route route = RouteOf(STDOUT_FILENO);
+  Route route = RouteOf(STDOUT_FILENO, size);
   return WriteAll(data, size, true, route == Route::kSend ? route : Route::kWrite).outcome ==
          Outcome::kWritten;
 }

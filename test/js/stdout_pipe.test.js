@@ -1,10 +1,11 @@
 'use strict';
-// Standard output as a real pipe whose reader is slow, stalls for good, or is
-// the host itself: the module's lines never hold the host's loop up, reach a
-// reader that reads in the end whole and in order, are bounded while it does
-// not, and are written at exit without holding the exit up for good. Both
-// builds, each over a pipe that node has made non-blocking and over one that
-// the host never touched, which stays blocking.
+// Standard output as a real pipe or terminal whose reader is slow, stalls for
+// good, or is the host itself: the module's lines never hold the host's loop
+// up, reach a reader that reads in the end whole and in order, are bounded
+// while it does not, and are written at exit without holding the exit up for
+// good. Both builds, each over a pipe that node has made non-blocking, over
+// one that the host never touched, which stays blocking, and over a terminal,
+// which node keeps blocking.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -16,12 +17,13 @@ const { skipUnlessBuilt, logLines, traceLines: macTraceLines } = require('../fra
 // the child: `line(i)` traces the numbered line that `lineText(i)` gives on
 // the script thread; `fireFromSdk(count)` has the SDK's own thread write
 // `count` lines, whose texts `sdkLines(count)` gives (on macOS through the
-// Logger); `start` readies the build.
+// Logger); `start` readies the build, and starts `startThreads` threads.
 const BUILDS = [
   {
     module: 'win',
     skip: false,
     start: ({ addon }) => addon.initVqSdk(0, 'logs', () => {}),
+    startThreads: 0,
     line: ({ addon }, i) => addon.selectAudioDevice(i),
     fireFromSdk: ({ standin }, count) => standin.fireFullscreen(Array.from({ length: count }, (_, i) => i % 2)),
     lineText: (i) => `addon audio is ${i}`,
@@ -32,6 +34,7 @@ const BUILDS = [
     module: 'mac',
     skip: skipUnlessBuilt,
     start: ({ addon }) => addon.initVqSdk(0, 'logs', () => {}),
+    startThreads: 1,  // the run-loop pump
     line: ({ addon }, i) => addon.initReverse(String(i), 'x'),
     fireFromSdk: (context, count) => require('../frameworks/frameworks')
       .fire(Array.from({ length: count }, (_, i) => ({ connectStatus: 10 + i }))),
@@ -47,10 +50,12 @@ const BUILDS = [
   },
 ];
 
-// The two pipes: made non-blocking by node writing to it first, or untouched.
+// The outputs: a pipe made non-blocking by node writing to it first, or
+// untouched; a terminal that node has written to.
 const PIPES = [
-  { pipe: 'non-blocking pipe', touched: true },
-  { pipe: 'blocking pipe', touched: false },
+  { pipe: 'non-blocking pipe', touched: true, nonBlocking: true },
+  { pipe: 'blocking pipe', touched: false, nonBlocking: false },
+  { pipe: 'terminal', touched: true, nonBlocking: false, terminal: true },
 ];
 
 const CASES = BUILDS.flatMap((build) => PIPES.map((pipe) => ({ ...build, ...pipe })));
@@ -70,20 +75,25 @@ function bindBuild(context, require) {
 }
 
 // Runs fn(context, build) in the child behind the reader, with the build
-// bound and the pipe left as the case wants it.
+// bound and the output left as the case wants it.
 function runCase(c, fn, { params, pauseSeconds, timeoutMs } = {}) {
+  const output = { touched: c.touched, nonBlocking: c.nonBlocking, terminal: Boolean(c.terminal) };
   return runBehindReader(async (context) => {
     const bindBuild = new Function(`return (${context.params.bindBuild})`)();
     const build = bindBuild(context, require);
     const { writeThroughNode, isNonBlocking } = require('../js/helpers/slow_reader');
-    if (context.params.touched) writeThroughNode();
-    if (isNonBlocking() !== context.params.touched) throw new Error('standard output is not the pipe the case wants');
+    const { output } = context.params;
+    if (output.touched) writeThroughNode();
+    if (isNonBlocking() !== output.nonBlocking || require('tty').isatty(1) !== output.terminal) {
+      throw new Error('standard output is not the output the case wants');
+    }
     const body = new Function('require', `return (${context.params.body})`)(require);
     return body({ ...context, params: context.params.params }, build);
   }, {
     module: c.module,
-    params: { build: buildParams(c), bindBuild: bindBuild.toString(), touched: c.touched, body: fn.toString(), params },
+    params: { build: buildParams(c), bindBuild: bindBuild.toString(), output, body: fn.toString(), params },
     pauseSeconds,
+    terminal: output.terminal,
     timeoutMs,
   });
 }
@@ -152,11 +162,42 @@ for (const c of CASES) {
     });
 }
 
+// A reader that keeps up: each line is written by the call, before it
+// returns, so it keeps its place among the host's own lines, and no writer
+// thread is started. The host writes its lines as hosts do: through
+// process.stdout to the pipe that node has made non-blocking, and with
+// fs.writeSync to the other, whose mode that leaves alone.
+for (const c of CASES.filter((c) => !c.terminal)) {
+  test(`${c.module}, ${c.pipe}: a reader that keeps up gets each line in its place among the host's own, written by the call`,
+    { skip: c.skip }, async () => {
+      const LINES = 200;
+      const run = await runCase(c, async ({ params }, build) => {
+        const fs = require('fs');
+        const threads = () => fs.readdirSync('/proc/self/task').length;
+        const hostLine = params.touched ? (text) => process.stdout.write(text) : (text) => fs.writeSync(1, text);
+        const threadsBefore = threads();
+        build.start();
+        build.line(-1);
+        for (let i = 0; i < params.lines; i++) {
+          build.line(i);
+          hostLine(`host ${i}\n`);
+        }
+        return { threadsStarted: threads() - threadsBefore };
+      }, { params: { lines: LINES, touched: c.touched }, pauseSeconds: 0 });
+
+      assertEndedCleanly(run);
+      assert.equal(run.result.threadsStarted, c.startThreads, 'a thread was started to write the lines');
+      const lines = c.moduleLines(run.stdout);
+      assert.deepEqual(lines.slice(lines.indexOf(c.lineText(-1)) + 1),
+        Array.from({ length: LINES }, (_, i) => [c.lineText(i), `host ${i}`]).flat());
+    });
+}
+
 for (const build of BUILDS) {
   test(`${build.module}: beyond the bound lines are dropped and counted, and the counts add up`,
     { skip: build.skip }, async () => {
       const LINES = 300000;  // some 10 MB: more than twice the bound
-      const run = await runCase({ ...build, touched: true }, async ({ params, turn }, build) => {
+      const run = await runCase({ ...build, ...PIPES[0] }, async ({ params, turn }, build) => {
         build.start();
         build.line(-1);
         for (let i = 0; i < params.lines; i++) build.line(i);
@@ -196,7 +237,7 @@ for (const build of BUILDS) {
       ]) {
         await t.test(reader, async () => {
           const LINES = 5000;
-          const run = await runCase({ ...build, touched: true }, async ({ params }, build) => {
+          const run = await runCase({ ...build, ...PIPES[0] }, async ({ params }, build) => {
             build.start();
             process.on('exit', () => {
               for (let i = 0; i < params.lines; i++) build.line(i);

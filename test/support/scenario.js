@@ -12,6 +12,7 @@ const standin = require('./standin');
 
 const REPO = path.join(__dirname, '../..');
 const CHILD = path.join(__dirname, 'scenario_child.js');
+const TERMINAL_READER = path.join(__dirname, 'terminal_reader.py');
 
 // The module builds that a scenario can load, from the repository's root.
 const MODULES = {
@@ -59,8 +60,11 @@ function reviveBuffers(key, value) {
 //   stdoutReader: a shell command that reads the child's standard output
 //     through a real pipe, as in `node app.js | reader` (stdout is then what
 //     the command wrote)
-//   stopReader: with stdoutReader, end the reader once the child has ended,
-//     for a reader that never reads (default false: wait for it)
+//   stdoutTerminal: standard output is a terminal instead, as a terminal
+//     program gives one, whose reader starts reading after this many seconds,
+//     or never (null); stdout is what it read (terminal_reader.py)
+//   stopReader: with stdoutReader or stdoutTerminal, end the reader once the
+//     child has ended, for a reader that never reads (default false: wait)
 //   timeoutMs: the child is killed after this long (default 20000)
 //   keepDir: keep the temporary folder (default false: it is removed)
 // Resolves to {stdout, stderr, code, signal, timedOut, result, cwd, exitMs}:
@@ -72,8 +76,9 @@ function reviveBuffers(key, value) {
 function runScenario(fn, options = {}) {
   const {
     module = 'win', library = 'full', params, executable, executableFolder = (tmp) => path.join(tmp, 'bin'),
-    env, stdoutReader, stopReader = false, timeoutMs = 20000, keepDir = false,
+    env, stdoutReader, stdoutTerminal, stopReader = false, timeoutMs = 20000, keepDir = false,
   } = options;
+  const readerBetween = stdoutReader !== undefined || stdoutTerminal !== undefined;
   if (module !== null && !MODULES[module]) throw new Error(`runScenario: unknown module ${module}`);
   const cwd = fs.mkdtempSync(path.join(os.tmpdir(), 'tovrix-scenario-'));
   const host = executable ? installHost(executableFolder(cwd), executable) : process.execPath;
@@ -99,13 +104,16 @@ function runScenario(fn, options = {}) {
   const childArgs = [CHILD, JSON.stringify(payload)];
   // "$0" "$@" is the child: the host, its script and the payload. Only the
   // child keeps the result's descriptor, so that it ends when the child does.
-  const [command, args] = stdoutReader
-    ? ['sh', ['-c', `"$0" "$@" | { exec 3>&-; ${stdoutReader}; } & exec 3>&-; wait`, host, ...childArgs]]
-    : [host, childArgs];
+  let [command, args] = [host, childArgs];
+  if (stdoutReader !== undefined) {
+    [command, args] = ['sh', ['-c', `"$0" "$@" | { exec 3>&-; ${stdoutReader}; } & exec 3>&-; wait`, host, ...childArgs]];
+  } else if (stdoutTerminal !== undefined) {
+    [command, args] = ['python3', [TERMINAL_READER, String(stdoutTerminal ?? 'never'), host, ...childArgs]];
+  }
 
   return new Promise((resolve, reject) => {
     const child = spawn(command, args, {
-      cwd, env: childEnv, stdio: ['ignore', 'pipe', 'pipe', 'pipe'], detached: Boolean(stdoutReader),
+      cwd, env: childEnv, stdio: ['ignore', 'pipe', 'pipe', 'pipe'], detached: readerBetween,
     });
     const output = { stdout: [], stderr: [], result: [] };
     child.stdout.on('data', (chunk) => output.stdout.push(chunk));
@@ -117,7 +125,7 @@ function runScenario(fn, options = {}) {
       output.result.push(chunk);
     });
     const killAll = () => {
-      if (stdoutReader) process.kill(-child.pid, 'SIGKILL');  // the whole pipeline
+      if (readerBetween) process.kill(-child.pid, 'SIGKILL');  // the child and its reader
       else child.kill('SIGKILL');
     };
     child.stdio[3].on('end', () => {
