@@ -27,8 +27,17 @@ constexpr std::chrono::milliseconds kHandOverWait(20);
 // How long the exit waits while the reader takes nothing.
 constexpr std::chrono::seconds kExitPatience(1);
 
-// The most bytes held for a reader that does not read.
+// The most bytes held for a reader that does not read, each line's
+// overhead included.
 constexpr size_t kHeldBytesLimit = 4 << 20;
+
+// What a held line takes beyond its bytes, at most, with the C++ libraries
+// and allocators that the module is built with: the string in the queue, its
+// allocation's header and rounding, its share of the queue's blocks. Counted,
+// so that the shortest lines take no more memory than the bound says.
+constexpr size_t kLineOverhead = 64;
+
+size_t HeldSize(size_t bytes) { return bytes + kLineOverhead; }
 
 // The lines not yet written, with what callers and the writer thread need to
 // know of them. Every field is guarded by `mutex`, which is held only while
@@ -38,7 +47,7 @@ struct HeldLines {
   std::condition_variable linesHeld;     // the writer thread waits here
   std::condition_variable lineFinished;  // callers and the exit wait here
   std::deque<std::string> lines;         // held and not yet taken, oldest first
-  size_t bytes = 0;                      // of those and of the writer's batch
+  size_t bytes = 0;                      // HeldSize of those and of the writer's line
   uint64_t heldCount = 0;                // lines held so far; the last one's number
   uint64_t finishedCount = 0;            // of those, written or lost by the writer
   uint64_t droppedCount = 0;             // dropped since the last report of them
@@ -59,25 +68,26 @@ HeldLines& Held() {
 }
 
 // The module's writer thread: writes held lines in order, each after the one
-// before has gone or failed for good.
+// before has gone or failed for good, and gives each line's memory back once
+// it is written.
 void RunWriter(void*) {
   HeldLines& held = Held();
   std::unique_lock<std::mutex> lock(held.mutex);
   for (;;) {
     held.linesHeld.wait(lock, [&] { return !held.lines.empty(); });
-    std::deque<std::string> batch;
-    batch.swap(held.lines);
+    std::string line = std::move(held.lines.front());
+    held.lines.pop_front();
     lock.unlock();
-    for (const std::string& line : batch) {
-      output::WriteWaiting(line.data(), line.size());  // a failed line is lost alone
-      lock.lock();
-      held.bytes -= line.size();
-      ++held.finishedCount;
-      held.abandoned = false;
-      if (!held.AnyHeld()) held.stalled = false;
-      lock.unlock();
-      held.lineFinished.notify_all();
-    }
+    output::WriteWaiting(line.data(), line.size());  // a failed line is lost alone
+    size_t size = HeldSize(line.size());
+    std::string().swap(line);  // its memory goes back before it stops counting
+    lock.lock();
+    held.bytes -= size;
+    ++held.finishedCount;
+    held.abandoned = false;
+    if (!held.AnyHeld()) held.stalled = false;
+    lock.unlock();
+    held.lineFinished.notify_all();
     lock.lock();
   }
 }
@@ -91,7 +101,7 @@ void StartWriter(HeldLines& held) {
 // thread can be started, the line waits for the next call that can start one.
 // Only call this with held.mutex locked.
 uint64_t Hold(HeldLines& held, std::string bytes) {
-  held.bytes += bytes.size();
+  held.bytes += HeldSize(bytes.size());
   held.lines.push_back(std::move(bytes));
   StartWriter(held);
   held.linesHeld.notify_one();
@@ -143,7 +153,7 @@ void WriteStandardOutput(const char* data, size_t size) {
   HeldLines& held = Held();
   std::unique_lock<std::mutex> lock(held.mutex);
   if (held.droppedCount == 0) {
-    if (held.bytes + line.size() <= kHeldBytesLimit) {
+    if (held.bytes + HeldSize(line.size()) <= kHeldBytesLimit) {
       Deliver(held, lock, line);
     } else {
       ++held.droppedCount;
@@ -152,7 +162,7 @@ void WriteStandardOutput(const char* data, size_t size) {
   }
   // The report goes just before the first line that fits after the drops.
   std::string reported = DroppedReport(held.droppedCount);
-  if (held.bytes + reported.size() + line.size() > kHeldBytesLimit) {
+  if (held.bytes + HeldSize(reported.size() + line.size()) > kHeldBytesLimit) {
     ++held.droppedCount;
     return;
   }
