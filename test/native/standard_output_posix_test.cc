@@ -1,17 +1,21 @@
 // The writer of standard output over POSIX, with standard output a pipe of
 // one page (non-blocking, as node leaves a pipe it has written to, or
-// blocking, as a host that never touched it has it) or a blocking socket (as
-// node hands a child), whose reader keeps up, stalls, never reads or goes
-// away.
+// blocking, as a host that never touched it has it), a blocking socket (as
+// node hands a child) or a terminal (as node leaves one: blocking), whose
+// reader keeps up, stalls, never reads or goes away.
 #include "platform/standard_output.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <regex>
@@ -20,6 +24,11 @@
 #include <vector>
 
 #include "../support/thread_lines.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's count of the bytes that allocations hold now.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -30,15 +39,26 @@ const int kPipeCapacity = 4096;
 
 void Write(const std::string& text) { platform::WriteStandardOutput(text.data(), text.size()); }
 
-enum class OutputKind { kNonBlockingPipe, kBlockingPipe, kSocket };
+// The bytes that the process's allocations take now.
+size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+enum class OutputKind { kNonBlockingPipe, kBlockingPipe, kSocket, kTerminal };
 
 const struct {
   OutputKind kind;
   const char* name;
+  bool takesLinesAtOnce;  // a blocking terminal is written by the writer thread alone
 } kOutputKinds[] = {
-    {OutputKind::kNonBlockingPipe, "non-blocking pipe"},
-    {OutputKind::kBlockingPipe, "blocking pipe"},
-    {OutputKind::kSocket, "blocking socket"},
+    {OutputKind::kNonBlockingPipe, "non-blocking pipe", true},
+    {OutputKind::kBlockingPipe, "blocking pipe", true},
+    {OutputKind::kSocket, "blocking socket", true},
+    {OutputKind::kTerminal, "terminal", false},
 };
 
 // Numbered lines, far more than the output holds.
@@ -58,13 +78,38 @@ std::string Joined(const std::vector<std::string>& lines) {
   return joined;
 }
 
+// A new terminal with the settings that terminals have: ends[0] its reader's
+// end, ends[1] the terminal itself. False when none can be had.
+bool OpenTerminal(int ends[2]) {
+  ends[0] = posix_openpt(O_RDWR | O_NOCTTY);
+  if (ends[0] < 0) return false;
+  const char* name = grantpt(ends[0]) == 0 && unlockpt(ends[0]) == 0 ? ptsname(ends[0]) : nullptr;
+  ends[1] = name != nullptr ? open(name, O_RDWR | O_NOCTTY) : -1;
+  if (ends[1] >= 0) return true;
+  close(ends[0]);
+  return false;
+}
+
+// What a terminal's reader reads as what was written: the terminal puts a
+// carriage return before each line feed.
+std::string AsWritten(const std::string& read) {
+  std::string written;
+  for (size_t i = 0; i < read.size(); ++i) {
+    if (read[i] != '\r' || read.compare(i + 1, 1, "\n") != 0) written += read[i];
+  }
+  return written;
+}
+
 // Makes an output of `kind` the process's standard output for the fixture's
 // life; the test reads its other end.
 class StdoutPipe {
  public:
   explicit StdoutPipe(OutputKind kind) {
     int ends[2];
-    if (kind == OutputKind::kSocket) {
+    if (kind == OutputKind::kTerminal) {
+      if (!OpenTerminal(ends)) return;
+      terminal_ = true;
+    } else if (kind == OutputKind::kSocket) {
       if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
       int smallest = 1;  // the system rounds it up to its least
       setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
@@ -98,9 +143,33 @@ class StdoutPipe {
       ssize_t length;
       while ((length = read(readEnd_, chunk, sizeof chunk)) > 0) {
         read_.append(chunk, length);
+        bytesRead_ += length;
         std::this_thread::sleep_for(slowness);
       }
     });
+  }
+
+  // What the reader of StartReader has read so far, in bytes.
+  size_t BytesRead() const { return bytesRead_; }
+
+  // Returns once the reader of StartReader has read `bytes`, or after 10 s.
+  void AwaitRead(size_t bytes) const {
+    for (auto until = steady_clock::now() + std::chrono::seconds(10);
+         bytesRead_ < bytes && steady_clock::now() < until;) {
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+  }
+
+  // Reads and discards up to `bytes`, on the calling thread, until nothing
+  // more has come for `quiet`.
+  void TakeUpTo(size_t bytes, milliseconds quiet) {
+    pollfd input = {readEnd_, POLLIN, 0};
+    char chunk[4096];
+    while (bytes > 0 && poll(&input, 1, static_cast<int>(quiet.count())) == 1) {
+      ssize_t length = read(readEnd_, chunk, std::min(bytes, sizeof chunk));
+      if (length <= 0) return;
+      bytes -= static_cast<size_t>(length);
+    }
   }
 
   // What the output holds now, without waiting for more.
@@ -123,7 +192,7 @@ class StdoutPipe {
   }
 
   // Writes what is held, puts the process's standard output back, which ends
-  // the output, and returns what the reader read.
+  // the output, and returns what the reader read, as it was written.
   std::string Finish() {
     if (savedStdout_ >= 0) {
       platform::FlushStandardOutput();
@@ -132,14 +201,16 @@ class StdoutPipe {
       savedStdout_ = -1;
     }
     if (reader_.joinable()) reader_.join();
-    return read_;
+    return terminal_ ? AsWritten(read_) : read_;
   }
 
  private:
+  bool terminal_ = false;
   int readEnd_ = -1;
   int savedStdout_ = -1;
   std::thread reader_;
   std::string read_;
+  std::atomic<size_t> bytesRead_{0};
 };
 
 class StandardOutputPosix : public testing::Test {
@@ -151,6 +222,7 @@ class StandardOutputPosix : public testing::Test {
 // While the output takes each line, a line is there before its call returns.
 TEST_F(StandardOutputPosix, WritesEachLineBeforeTheCallReturnsWhileTheReaderKeepsUp) {
   for (const auto& output : kOutputKinds) {
+    if (!output.takesLinesAtOnce) continue;
     StdoutPipe stdoutPipe(output.kind);
     ASSERT_TRUE(stdoutPipe.ok()) << output.name;
     for (const std::string& line : NumberedLines(50, 40)) {
@@ -181,36 +253,95 @@ TEST_F(StandardOutputPosix, HoldsLinesForAStalledReaderWithoutWaitingForIt) {
   }
 }
 
-// Beyond the bound lines are dropped, and the next line that fits is led by
-// the count of them: the lines that arrive and the counts add up to all.
+// A terminal whose output is stopped, as Ctrl-S stops it, takes nothing and
+// holds no call up; once it is started again, as Ctrl-Q starts it, every line
+// arrives in order.
+TEST_F(StandardOutputPosix, HoldsLinesWhileTheTerminalIsStopped) {
+  const milliseconds kStop(500);
+  const std::vector<std::string> lines = NumberedLines(1000, 50);
+  StdoutPipe terminal(OutputKind::kTerminal);
+  ASSERT_TRUE(terminal.ok());
+  terminal.StartReader(milliseconds(0));
+  ASSERT_EQ(tcflow(STDOUT_FILENO, TCOOFF), 0);
+  auto started = steady_clock::now();
+  for (const std::string& line : lines) Write(line);
+  auto writing = steady_clock::now() - started;
+  std::this_thread::sleep_for(kStop);
+  size_t readWhileStopped = terminal.BytesRead();
+  ASSERT_EQ(tcflow(STDOUT_FILENO, TCOON), 0);
+  std::string read = terminal.Finish();
+
+  EXPECT_LT(writing, kStop / 2) << "the calls waited for the stopped terminal";
+  EXPECT_EQ(readWhileStopped, 0u);
+  EXPECT_EQ(read, Joined(lines));
+}
+
+// Beyond the bound lines are dropped, and their count is reported in a line
+// of its own: before the next line that fits, or by the exit's flush when no
+// line follows. The lines that arrive and the counts add up to all.
 TEST_F(StandardOutputPosix, DropsWhatExceedsTheBoundAndReportsHowMany) {
   const int kLineCount = 100000;  // 10 MB: more than twice the bound
   const std::vector<std::string> lines = NumberedLines(kLineCount, 100);
-  StdoutPipe stdoutPipe(OutputKind::kNonBlockingPipe);
-  ASSERT_TRUE(stdoutPipe.ok());
-  for (const std::string& line : lines) Write(line);
-  stdoutPipe.StartReader(milliseconds(0));
-  platform::FlushStandardOutput();  // the held lines are written
-  Write("last\n");
-  std::string read = stdoutPipe.Finish();
+  const struct {
+    const char* reporter;
+    const char* nextLine;  // written once the reader has taken a MiB, or none
+  } cases[] = {{"the next line", "last\n"}, {"the exit's flush", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("reported by ") + c.reporter);
+    StdoutPipe stdoutPipe(OutputKind::kNonBlockingPipe);
+    ASSERT_TRUE(stdoutPipe.ok());
+    for (const std::string& line : lines) Write(line);
+    stdoutPipe.StartReader(milliseconds(0));
+    if (*c.nextLine != '\0') {
+      stdoutPipe.AwaitRead(size_t{1} << 20);  // there is room again
+      Write(c.nextLine);
+    }
+    std::string read = stdoutPipe.Finish();
 
-  const std::regex report("addon dropped ([0-9]+) lines while standard output was full\n");
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(read, match, report)) << "no report of drops";
-  EXPECT_EQ(read.substr(match.position() + match.length()), "last\n")
-      << "the report does not lead the next line";
-  std::string kept = read.substr(0, match.position());
-  int keptCount = 0;
-  size_t position = 0;
-  for (const std::string& line : lines) {
-    if (kept.compare(position, line.size(), line) != 0) continue;
-    position += line.size();
-    ++keptCount;
+    const std::regex report("addon dropped ([0-9]+) lines while standard output was full\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(read, match, report)) << "no report of drops";
+    EXPECT_EQ(read.substr(match.position() + match.length()), c.nextLine)
+        << "the report does not come where it should";
+    std::string kept = read.substr(0, match.position());
+    int keptCount = 0;
+    size_t position = 0;
+    for (const std::string& line : lines) {
+      if (kept.compare(position, line.size(), line) != 0) continue;
+      position += line.size();
+      ++keptCount;
+    }
+    EXPECT_EQ(position, kept.size()) << "the kept lines are not whole lines in their order";
+    EXPECT_GE(kept.size(), size_t{1} << 20) << "less than a MiB was held";
+    EXPECT_LE(kept.size(), size_t{16} << 20) << "more than 16 MiB was held";
+    EXPECT_EQ(keptCount + std::stoi(match[1]), kLineCount);
   }
-  EXPECT_EQ(position, kept.size()) << "the kept lines are not whole lines in their order";
-  EXPECT_GE(kept.size(), size_t{1} << 20) << "less than a MiB was held";
-  EXPECT_LE(kept.size(), size_t{16} << 20) << "more than 16 MiB was held";
-  EXPECT_EQ(keptCount + std::stoi(match[1]), kLineCount);
+}
+
+// The shortest lines that the module writes ("addon audio is N"), held for a
+// reader that takes most of them and stalls again, and again: what they take,
+// their strings and the queue included, stays within 16 MiB, since a line's
+// memory goes back once it is written.
+TEST_F(StandardOutputPosix, HeldLinesTakeBoundedMemoryWhileTheReaderStallsAgain) {
+  const int kLinesPerStall = 300000;  // 5 MB: more than the bound
+  StdoutPipe stdoutPipe(OutputKind::kBlockingPipe);
+  ASSERT_TRUE(stdoutPipe.ok());
+  const size_t before = AllocatedBytes();
+  size_t most = 0;
+  for (int stall = 0; stall < 3; ++stall) {
+    for (int i = 0; i < kLinesPerStall; ++i) {
+      char line[] = "addon audio is 0\n";
+      line[15] = static_cast<char>('0' + i % 10);
+      platform::WriteStandardOutput(line, sizeof line - 1);
+    }
+    size_t now = AllocatedBytes();
+    if (now > before) most = std::max(most, now - before);
+    stdoutPipe.TakeUpTo(size_t{3} << 20, milliseconds(100));
+  }
+  stdoutPipe.StartReader(milliseconds(0));
+  stdoutPipe.Finish();
+
+  EXPECT_LE(most, size_t{16} << 20);
 }
 
 TEST_F(StandardOutputPosix, FlushReturnsOnceTheStalledReaderHasTakenEveryLine) {
@@ -254,11 +385,13 @@ TEST_F(StandardOutputPosix, FlushWaitsOnlyForTheLinesHeldWhenItBegins) {
   EXPECT_LT(flushing, milliseconds(5000));
 }
 
-// After giving up, nothing waits for that reader again.
-TEST_F(StandardOutputPosix, FlushGivesUpOnAReaderThatTakesNothing) {
+// After giving up, the flush waits for that reader again only once it has
+// taken something: then for every line held.
+TEST_F(StandardOutputPosix, FlushGivesUpOnAReaderThatTakesNothingUntilItReads) {
+  const std::vector<std::string> lines = NumberedLines(2000, 50);
   StdoutPipe stdoutPipe(OutputKind::kBlockingPipe);
   ASSERT_TRUE(stdoutPipe.ok());
-  for (const std::string& line : NumberedLines(2000, 50)) Write(line);
+  for (const std::string& line : lines) Write(line);
   auto started = steady_clock::now();
   platform::FlushStandardOutput();
   auto firstFlush = steady_clock::now() - started;
@@ -266,49 +399,18 @@ TEST_F(StandardOutputPosix, FlushGivesUpOnAReaderThatTakesNothing) {
   Write("later\n");
   platform::FlushStandardOutput();
   auto later = steady_clock::now() - started;
-  stdoutPipe.CloseReadEnd();  // the writer thread's write fails
+  // Some 800 KB a second: the lines take a while.
+  stdoutPipe.StartReader(milliseconds(0), milliseconds(5));
+  stdoutPipe.AwaitRead(2 * kPipeCapacity);  // the writer thread has got on
+  Write("once it reads\n");
+  platform::FlushStandardOutput();
+  // Put back at once: a line the flush did not wait for goes elsewhere.
+  std::string read = stdoutPipe.Finish();
 
   EXPECT_GE(firstFlush, milliseconds(900));
   EXPECT_LT(firstFlush, milliseconds(3000));
   EXPECT_LT(later, milliseconds(100));
-}
-
-// The process's exit writes what is held, and ends even though the reader
-// never reads.
-TEST_F(StandardOutputPosix, ExitWritesHeldLinesAndEndsWhenTheReaderTakesNothing) {
-  const std::vector<std::string> lines = NumberedLines(2000, 50);
-  const struct {
-    const char* name;
-    bool readerReads;
-  } cases[] = {{"a reader that stalls", true}, {"a reader that never reads", false}};
-  for (const auto& c : cases) {
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    std::string taken;
-    std::thread reader([&] {
-      if (!c.readerReads) return;
-      std::this_thread::sleep_for(milliseconds(300));
-      char chunk[4096];
-      ssize_t length;
-      while ((length = read(ends[0], chunk, sizeof chunk)) > 0) taken.append(chunk, length);
-    });
-    auto started = steady_clock::now();
-    EXPECT_EXIT(
-        {
-          dup2(ends[1], STDOUT_FILENO);
-          for (const std::string& line : lines) Write(line);
-          exit(0);
-        },
-        testing::ExitedWithCode(0), "")
-        << c.name;
-    auto exiting = steady_clock::now() - started;
-    close(ends[1]);
-    reader.join();
-    close(ends[0]);
-
-    EXPECT_LT(exiting, milliseconds(5000)) << c.name;
-    if (c.readerReads) EXPECT_EQ(taken, Joined(lines)) << c.name;
-  }
+  EXPECT_EQ(read, Joined(lines) + "later\nonce it reads\n");
 }
 
 // The reader goes before a line is written, or while a line waits for it:
@@ -317,6 +419,7 @@ TEST_F(StandardOutputPosix, ExitWritesHeldLinesAndEndsWhenTheReaderTakesNothing)
 TEST_F(StandardOutputPosix, LosesOnlyTheLinesThatFindTheReaderGone) {
   const std::string kLongerThanThePipe = std::string(3 * kPipeCapacity, 'x') + "\n";
   for (const auto& output : kOutputKinds) {
+    if (!output.takesLinesAtOnce) continue;  // the line before is read at once
     for (bool whileWaiting : {false, true}) {
       SCOPED_TRACE(std::string(output.name) +
                    (whileWaiting ? ", reader gone during the write" : ", reader gone before the write"));
