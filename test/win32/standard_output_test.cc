@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -109,14 +110,24 @@ class StdoutPipe {
 
   HANDLE writeEnd() const { return writeEnd_; }
 
-  // Reads everything that comes, after a pause in which the pipe fills.
-  void StartReader(DWORD pauseMs) {
-    reader_ = std::thread([this, pauseMs] {
+  // Reads everything that comes, after a pause in which the pipe fills, and
+  // with `slownessMs` between reads for a reader slower than the writer.
+  void StartReader(DWORD pauseMs, DWORD slownessMs = 0) {
+    reader_ = std::thread([this, pauseMs, slownessMs] {
       Sleep(pauseMs);
       char chunk[1024];
       DWORD length;
-      while (ReadFile(readEnd_, chunk, sizeof chunk, &length, nullptr)) read_.append(chunk, length);
+      while (ReadFile(readEnd_, chunk, sizeof chunk, &length, nullptr)) {
+        read_.append(chunk, length);
+        bytesRead_ += length;
+        Sleep(slownessMs);
+      }
     });
+  }
+
+  // Returns once the reader of StartReader has read `bytes`, or after 10 s.
+  void AwaitRead(size_t bytes) const {
+    for (DWORD started = GetTickCount(); bytesRead_ < bytes && GetTickCount() - started < 10000;) Sleep(1);
   }
 
   // Reads up to `size` bytes of what the pipe holds now.
@@ -154,6 +165,7 @@ class StdoutPipe {
   std::unique_ptr<StdoutSwap> swap_;
   std::thread reader_;
   std::string read_;
+  std::atomic<size_t> bytesRead_{0};
 };
 
 // The completion packets that `port` holds now, drained.
@@ -190,22 +202,25 @@ TEST(StandardOutput, HoldsLinesForAStalledReaderWithoutWaitingForIt) {
 }
 
 // A blocking pipe whose reader takes nothing: the exit's flush gives up after
-// about a second. Once the reader has gone, the writer thread fails the held
-// lines and the flush waits for them again.
-TEST(StandardOutput, FlushGivesUpOnAReaderThatTakesNothing) {
+// about a second, and waits for that reader again only once it has taken
+// something: then for every line held.
+TEST(StandardOutput, FlushGivesUpOnAReaderThatTakesNothingUntilItReads) {
+  const std::string lines = NumberedLines(2000);
   StdoutPipe output(PipeKind::kAnonymous);
   ASSERT_TRUE(output.ok());
-  WriteLines(NumberedLines(2000));
+  WriteLines(lines);
   DWORD started = GetTickCount();
   platform::FlushStandardOutput();
   DWORD flushing = GetTickCount() - started;
-  output.CloseReadEnd();
-  Sleep(200);  // the writer thread's blocked write fails, and so does the next
+  output.StartReader(0, 5);  // some 200 KB a second: the lines take a while
+  output.AwaitRead(2 * kPipeCapacity);  // the writer thread has got on
   platform::FlushStandardOutput();
-  output.Finish();
+  // Put back at once: a line the flush did not wait for goes elsewhere.
+  std::string read = output.Finish();
 
   EXPECT_GE(flushing, 900u);
   EXPECT_LT(flushing, 3000u);
+  EXPECT_EQ(read, WithCarriageReturns(lines));
 }
 
 // The reader goes before a line is written, or while a line waits for the
