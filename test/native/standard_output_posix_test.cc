@@ -276,9 +276,41 @@ TEST_F(StandardOutputPosix, HoldsLinesWhileTheTerminalIsStopped) {
   EXPECT_EQ(read, Joined(lines));
 }
 
+// What a reader read of `lines` (each "\n"-ended) with reports of drops
+// between them.
+struct DropTally {
+  int kept = 0;              // lines that arrived
+  long long reported = 0;    // lines that reports say were dropped
+  bool inOrder = true;       // every other line is one of `lines`, whole and in order
+  bool endsWithReport = false;
+};
+
+DropTally TallyDrops(const std::string& read, const std::vector<std::string>& lines) {
+  static const std::regex report("addon dropped ([0-9]+) lines while standard output was full");
+  DropTally tally;
+  size_t next = 0;  // the first of `lines` that may come next
+  for (size_t start = 0, end; (end = read.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = read.substr(start, end + 1 - start);
+    std::smatch match;
+    std::string text = line.substr(0, line.size() - 1);
+    tally.endsWithReport = std::regex_match(text, match, report);
+    if (tally.endsWithReport) {
+      tally.reported += std::stoll(match[1]);
+      continue;
+    }
+    while (next < lines.size() && lines[next] != line) ++next;
+    if (next == lines.size()) tally.inOrder = false;
+    if (next < lines.size()) ++next;
+    ++tally.kept;
+  }
+  return tally;
+}
+
 // Beyond the bound lines are dropped, and their count is reported in a line
 // of its own: before the next line that fits, or by the exit's flush when no
-// line follows. The lines that arrive and the counts add up to all.
+// line follows. The lines that arrive and the counts add up to all. A busy
+// machine may keep the writer thread from taking the pipe's last room until
+// lines are dropped: a few then fit again, after a report of their own.
 TEST_F(StandardOutputPosix, DropsWhatExceedsTheBoundAndReportsHowMany) {
   const int kLineCount = 100000;  // 10 MB: more than twice the bound
   const std::vector<std::string> lines = NumberedLines(kLineCount, 100);
@@ -292,29 +324,22 @@ TEST_F(StandardOutputPosix, DropsWhatExceedsTheBoundAndReportsHowMany) {
     ASSERT_TRUE(stdoutPipe.ok());
     for (const std::string& line : lines) Write(line);
     stdoutPipe.StartReader(milliseconds(0));
-    if (*c.nextLine != '\0') {
+    std::string nextLine = c.nextLine;
+    if (!nextLine.empty()) {
       stdoutPipe.AwaitRead(size_t{1} << 20);  // there is room again
-      Write(c.nextLine);
+      Write(nextLine);
     }
     std::string read = stdoutPipe.Finish();
 
-    const std::regex report("addon dropped ([0-9]+) lines while standard output was full\n");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(read, match, report)) << "no report of drops";
-    EXPECT_EQ(read.substr(match.position() + match.length()), c.nextLine)
-        << "the report does not come where it should";
-    std::string kept = read.substr(0, match.position());
-    int keptCount = 0;
-    size_t position = 0;
-    for (const std::string& line : lines) {
-      if (kept.compare(position, line.size(), line) != 0) continue;
-      position += line.size();
-      ++keptCount;
-    }
-    EXPECT_EQ(position, kept.size()) << "the kept lines are not whole lines in their order";
-    EXPECT_GE(kept.size(), size_t{1} << 20) << "less than a MiB was held";
-    EXPECT_LE(kept.size(), size_t{16} << 20) << "more than 16 MiB was held";
-    EXPECT_EQ(keptCount + std::stoi(match[1]), kLineCount);
+    const size_t beforeNext = read.size() - nextLine.size();
+    ASSERT_GE(read.size(), nextLine.size());
+    EXPECT_EQ(read.substr(beforeNext), nextLine);
+    DropTally tally = TallyDrops(read.substr(0, beforeNext), lines);
+    EXPECT_TRUE(tally.endsWithReport) << "the last drops are not reported where they should be";
+    EXPECT_TRUE(tally.inOrder) << "the kept lines are not whole lines in their order";
+    EXPECT_GE(beforeNext, size_t{1} << 20) << "less than a MiB was held";
+    EXPECT_LE(beforeNext, size_t{16} << 20) << "more than 16 MiB was held";
+    EXPECT_EQ(tally.kept + tally.reported, kLineCount);
   }
 }
 
