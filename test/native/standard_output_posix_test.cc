@@ -299,8 +299,11 @@ DropTally TallyDrops(const std::string& read, const std::vector<std::string>& li
       continue;
     }
     while (next < lines.size() && lines[next] != line) ++next;
-    if (next == lines.size()) tally.inOrder = false;
-    if (next < lines.size()) ++next;
+    if (next < lines.size()) {
+      ++next;
+    } else {
+      tally.inOrder = false;
+    }
     ++tally.kept;
   }
   return tally;

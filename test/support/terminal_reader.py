@@ -23,9 +23,8 @@ command = subprocess.Popen(sys.argv[2:], stdout=terminal, pass_fds=(3,))
 os.close(terminal)
 os.close(3)
 
-if pause == "never":
-    time.sleep(3600)  # until whoever started it ends it
-time.sleep(float(pause))
+# A reader that never reads is ended by whoever started it.
+time.sleep(3600 if pause == "never" else float(pause))
 while True:
     try:
         chunk = os.read(reading_end, 65536)
